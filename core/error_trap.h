@@ -1,0 +1,98 @@
+#pragma once
+// The error convention of the whole program. A procedure of substance runs its body inside
+// Trapped(): while g_Compiled is set, a run-time error raised in the body is handed to
+// QVK_Error_Handler with its description, number, line, the procedure's place text and the
+// extra text, and the procedure returns its type's zero value to its caller, which goes on.
+// While g_Compiled is clear the error propagates unchanged, as it would without a trap.
+//
+//   int16_t Foo() {
+//     return Trapped("Foo of Module Module_canoe", [&]() -> int16_t { ... });
+//   }
+//
+// A procedure whose result may be assigned before the failing statement keeps that value by
+// writing into a local captured by reference and returning it after Trapped().
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <new>
+#include <string>
+#include <type_traits>
+
+#include "core/globals.h"
+#include "platform/vb_error.h"
+
+namespace zv {
+
+// What the central handler hands the report window: description, number, statement (line),
+// place text and extra text.
+using Error_Report_Sink = std::function<void(const std::string& errdesc, int32_t errnum,
+                                             int32_t errline, const std::string& errproc,
+                                             const std::string& Err_Extra)>;
+
+// The error report window registers itself here at start-up, so code without windows reports
+// errors without linking the window toolkit. With no sink registered the error is traced only.
+void Set_Error_Report_Sink(Error_Report_Sink sink);
+
+// The central error handler. Never ends the program and never lets an error escape.
+void QVK_Error_Handler(const std::string& errdesc, int32_t errnum, int32_t errline,
+                       const std::string& errproc, const std::string& Err_Extra = {});
+
+// Reports the exception in flight (inside a catch block) through QVK_Error_Handler.
+void Report_Current_Exception(const std::string& errproc, const std::string& Err_Extra = {});
+
+namespace detail {
+template <class R>
+R Zero_Of() {
+  if constexpr (std::is_void_v<R>) {
+    return;
+  } else {
+    return R{};
+  }
+}
+}  // namespace detail
+
+template <class Body>
+auto Trapped(const std::string& errproc, Body&& body, const std::string& Err_Extra = {})
+    -> decltype(body()) {
+  using R = decltype(body());
+  if (!g_Compiled) return body();
+  try {
+    return body();
+  } catch (...) {
+    Report_Current_Exception(errproc, Err_Extra);
+  }
+  return detail::Zero_Of<R>();
+}
+
+// The same trap armed whatever g_Compiled holds (for the few procedures that always trap).
+template <class Body>
+auto Always_Trapped(const std::string& errproc, Body&& body, const std::string& Err_Extra = {})
+    -> decltype(body()) {
+  using R = decltype(body());
+  try {
+    return body();
+  } catch (...) {
+    Report_Current_Exception(errproc, Err_Extra);
+  }
+  return detail::Zero_Of<R>();
+}
+
+// Runs body and hands back the run-time error it raised, if any, instead of reporting it:
+// for the utilities that show their own message box.
+template <class Body>
+bool Caught(Body&& body, VbError* error_out = nullptr) {
+  try {
+    body();
+    return true;
+  } catch (const VbError& e) {
+    if (error_out) *error_out = e;
+  } catch (const std::bad_alloc&) {
+    if (error_out) *error_out = VbError(vberr::Out_Of_Memory, {}, std::source_location{});
+  } catch (const std::exception& e) {
+    if (error_out) *error_out = VbError(vberr::Invalid_Procedure_Call, e.what(), std::source_location{});
+  }
+  return false;
+}
+
+}  // namespace zv
