@@ -1,0 +1,32 @@
+#pragma once
+// The numeric conversions of the original's run-time library, as behaviours: the rounding,
+// the range checks and the errors are what stored files and callers rely on.
+
+#include <cstdint>
+#include <string_view>
+
+namespace zv {
+
+// Round half to even, then range check: out of range raises error 6 (Overflow).
+int16_t CInt(double value);
+int32_t CLng(double value);
+// From text: leading and trailing blanks allowed, "." as the decimal point whatever the locale,
+// an optional sign and exponent; a text that is not a number raises error 13 (Type mismatch),
+// a number out of range error 6.
+int16_t CInt(std::string_view text);
+int32_t CLng(std::string_view text);
+// A text as a double, under the same rules (error 13 when not a number).
+double CDbl(std::string_view text);
+
+// Int: the largest whole number not above the value (floor). Fix: toward zero.
+double Int(double value);
+double Fix(double value);
+
+// Val: the number at the start of the text (blanks skipped, "&H" hex and "&O" octal read too),
+// 0 when there is none. Never fails.
+double Val(std::string_view text);
+
+// Whether the text is a number as CDbl reads it (IsNumeric).
+bool IsNumeric(std::string_view text);
+
+}  // namespace zv
