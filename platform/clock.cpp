@@ -1,25 +1,72 @@
-// Placeholder until the clock layer lands.
 #include "platform/clock.h"
 
-#include <chrono>
-#include <thread>
+#include <time.h>
+
+#include <cerrno>
 
 namespace zv {
-namespace { Clock_Source* g_clock = nullptr; }
-Clock_Source* Set_Clock_Source(Clock_Source* c) { auto* old = g_clock; g_clock = c; return old; }
-int32_t Get_Time_Mill() {
-  if (g_clock) return static_cast<int32_t>(g_clock->Tick_Ms());
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch()).count();
-  return static_cast<int32_t>(static_cast<uint32_t>(ms));
+namespace {
+
+class System_Clock final : public Clock_Source {
+ public:
+  uint32_t Tick_Ms() override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+  }
+
+  Local_Date_Time Now() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    Local_Date_Time now;
+    now.year = local.tm_year + 1900;
+    now.month = local.tm_mon + 1;
+    now.day = local.tm_mday;
+    now.hour = local.tm_hour;
+    now.minute = local.tm_min;
+    // A leap second shows as the last second of the minute, as the original's clock never
+    // showed 60.
+    now.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    now.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
+    now.weekday = local.tm_wday + 1;
+    return now;
+  }
+
+  void Sleep_Ms(uint32_t ms) override {
+    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) == -1 && errno == EINTR) {
+    }
+  }
+};
+
+System_Clock g_system_clock;
+Clock_Source* g_clock = nullptr;
+
+Clock_Source& Current() { return g_clock ? *g_clock : g_system_clock; }
+
+}  // namespace
+
+Clock_Source* Set_Clock_Source(Clock_Source* clock) {
+  Clock_Source* old = g_clock;
+  g_clock = clock;
+  return old;
 }
-Local_Date_Time Now_Local() { return g_clock ? g_clock->Now() : Local_Date_Time{}; }
+
+Clock_Source& System_Clock_Source() { return g_system_clock; }
+
+int32_t Get_Time_Mill() { return static_cast<int32_t>(Current().Tick_Ms()); }
+
 int32_t Local_Time_Mill() {
-  auto n = Now_Local();
+  const Local_Date_Time n = Current().Now();
   return n.hour * 3600000 + n.minute * 60000 + n.second * 1000 + n.millisecond;
 }
-void Sleep_Ms(uint32_t ms) {
-  if (g_clock) return g_clock->Sleep_Ms(ms);
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+
+Local_Date_Time Now_Local() { return Current().Now(); }
+
+void Sleep_Ms(uint32_t ms) { Current().Sleep_Ms(ms); }
+
 }  // namespace zv

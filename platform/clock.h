@@ -22,8 +22,11 @@ class Clock_Source {
   virtual void Sleep_Ms(uint32_t ms) = 0;
 };
 
-// Installs a clock; returns the one it replaces. nullptr puts the system clock back.
+// Installs a clock; returns the one it replaces (nullptr for the system clock). nullptr puts the
+// system clock back. Tests install tests/support/fake_clock.h, which does this for them.
 Clock_Source* Set_Clock_Source(Clock_Source* clock);
+// The real clock: CLOCK_MONOTONIC for the tick, the system's local time zone for Now().
+Clock_Source& System_Clock_Source();
 
 // timeGetTime: the millisecond tick as the signed 32-bit value the program computes with.
 int32_t Get_Time_Mill();

@@ -1,30 +1,101 @@
-// Placeholder until the dialog layer lands: answers the default button, cancels the rest.
 #include "platform/dialogs.h"
+
+#include <filesystem>
 
 namespace zv {
 namespace {
 Dialog_Provider* g_provider = nullptr;
+// Start-up sets the program title; this stands until then.
 std::string g_title = "Zevarine HDMI";
+
+const std::string& Title_Or_Default(const std::string& title) {
+  return title.empty() ? g_title : title;
+}
 }  // namespace
-Dialog_Provider* Set_Dialog_Provider(Dialog_Provider* p) { auto* old = g_provider; g_provider = p; return old; }
+
+std::vector<Msg_Result> Message_Box_Buttons(int buttons) {
+  switch (buttons & 0x0F) {
+    case vbOKCancel:
+      return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+      return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+      return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+      return {vbYes, vbNo};
+    case vbRetryCancel:
+      return {vbRetry, vbCancel};
+    default:
+      return {vbOK};
+  }
+}
+
+Msg_Result Default_Button_Result(int buttons) {
+  const auto set = Message_Box_Buttons(buttons);
+  const size_t index = static_cast<size_t>((buttons & 0x0F00) >> 8);
+  return index < set.size() ? set[index] : set.front();
+}
+
+int Message_Box_Icon(int buttons) { return buttons & 0x70; }
+
+const char* Msg_Result_Name(Msg_Result result) {
+  switch (result) {
+    case vbOK:
+      return "OK";
+    case vbCancel:
+      return "Cancel";
+    case vbAbort:
+      return "Abort";
+    case vbRetry:
+      return "Retry";
+    case vbIgnore:
+      return "Ignore";
+    case vbYes:
+      return "Yes";
+    case vbNo:
+      return "No";
+  }
+  return "?";
+}
+
+std::string Initial_Dialog_Path(const File_Dialog_Request& request) {
+  if (request.file_name.empty()) return request.initial_folder;
+  if (request.initial_folder.empty()) return request.file_name;
+  return (std::filesystem::path(request.initial_folder) / request.file_name).string();
+}
+
+Dialog_Provider* Set_Dialog_Provider(Dialog_Provider* provider) {
+  Dialog_Provider* old = g_provider;
+  g_provider = provider;
+  return old;
+}
 Dialog_Provider* Current_Dialog_Provider() { return g_provider; }
-void Set_Default_Dialog_Title(const std::string& t) { g_title = t; }
+
+void Set_Default_Dialog_Title(const std::string& title) { g_title = title; }
 const std::string& Default_Dialog_Title() { return g_title; }
+
 Msg_Result MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-  if (g_provider) return g_provider->Message_Box(prompt, buttons, title.empty() ? g_title : title);
-  return vbOK;
+  if (!g_provider) return Default_Button_Result(buttons);
+  return g_provider->Message_Box(prompt, buttons, Title_Or_Default(title));
 }
-std::optional<std::string> InputBox(const std::string& p, const std::string& t, const std::string& d) {
-  if (g_provider) return g_provider->Input_Box(p, t.empty() ? g_title : t, d);
-  return std::nullopt;
+
+std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                    const std::string& default_text) {
+  if (!g_provider) return std::nullopt;
+  return g_provider->Input_Box(prompt, Title_Or_Default(title), default_text);
 }
-std::optional<std::string> Open_File_Dialog(const File_Dialog_Request& r) {
-  return g_provider ? g_provider->Open_File(r) : std::nullopt;
+
+std::optional<std::string> Open_File_Dialog(const File_Dialog_Request& request) {
+  return g_provider ? g_provider->Open_File(request) : std::nullopt;
 }
-std::optional<std::string> Save_File_Dialog(const File_Dialog_Request& r) {
-  return g_provider ? g_provider->Save_File(r) : std::nullopt;
+
+std::optional<std::string> Save_File_Dialog(const File_Dialog_Request& request) {
+  return g_provider ? g_provider->Save_File(request) : std::nullopt;
 }
-std::optional<std::string> Browse_Folder_Dialog(const std::string& t, const std::string& s) {
-  return g_provider ? g_provider->Browse_For_Folder(t, s) : std::nullopt;
+
+std::optional<std::string> Browse_Folder_Dialog(const std::string& title,
+                                                const std::string& start_folder) {
+  return g_provider ? g_provider->Browse_For_Folder(title, start_folder) : std::nullopt;
 }
+
 }  // namespace zv

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -24,13 +25,34 @@ enum : int {
   vbDefaultButton1 = 0,
   vbDefaultButton2 = 256,
   vbDefaultButton3 = 512,
+  vbDefaultButton4 = 768,
   vbApplicationModal = 0,
   vbSystemModal = 4096,
   vbMsgBoxSetForeground = 65536,
 };
 
 // Which button answered a message box.
-enum Msg_Result : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum Msg_Result : int {
+  vbOK = 1,
+  vbCancel = 2,
+  vbAbort = 3,
+  vbRetry = 4,
+  vbIgnore = 5,
+  vbYes = 6,
+  vbNo = 7
+};
+
+// The buttons of a message box, left to right, for its buttons argument (the low 4 bits; an
+// unknown set shows OK alone).
+std::vector<Msg_Result> Message_Box_Buttons(int buttons);
+// The button a message box answers when Enter is pressed (vbDefaultButton1..4; a default beyond
+// the last button is the first).
+Msg_Result Default_Button_Result(int buttons);
+// The icon part of the buttons argument (0, vbCritical, vbQuestion, vbExclamation or
+// vbInformation).
+int Message_Box_Icon(int buttons);
+// The button's caption as the system message box shows it ("OK", "Cancel", "Yes", ...).
+const char* Msg_Result_Name(Msg_Result result);
 
 struct File_Dialog_Request {
   std::string title;
@@ -39,10 +61,14 @@ struct File_Dialog_Request {
   std::string filter;     // "Recordings (*.qv3);;All files (*)"
 };
 
+// What the Qt answerer makes of a request: the folder joined with the proposed name.
+std::string Initial_Dialog_Path(const File_Dialog_Request& request);
+
 class Dialog_Provider {
  public:
   virtual ~Dialog_Provider() = default;
-  virtual Msg_Result Message_Box(const std::string& prompt, int buttons, const std::string& title) = 0;
+  virtual Msg_Result Message_Box(const std::string& prompt, int buttons,
+                                 const std::string& title) = 0;
   // The text entered, or nothing on Cancel.
   virtual std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
                                                const std::string& default_text) = 0;
@@ -55,6 +81,8 @@ class Dialog_Provider {
 
 // Installs the answerer; returns the one it replaces. With none installed a message box answers
 // its default button and every other dialog is cancelled (a program without windows).
+// Production: Install_Qt_Dialogs() (platform/ui/qt_dialogs.h). Tests: Scripted_Dialogs
+// (tests/support/scripted_dialogs.h).
 Dialog_Provider* Set_Dialog_Provider(Dialog_Provider* provider);
 Dialog_Provider* Current_Dialog_Provider();
 
@@ -62,7 +90,8 @@ Dialog_Provider* Current_Dialog_Provider();
 void Set_Default_Dialog_Title(const std::string& title);
 const std::string& Default_Dialog_Title();
 
-// MsgBox: an empty title shows the default title.
+// MsgBox: an empty title shows the default title. The title passed to the answerer is never
+// empty; for InputBox likewise.
 Msg_Result MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
 std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = {},
                                     const std::string& default_text = {});

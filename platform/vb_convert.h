@@ -22,8 +22,9 @@ double CDbl(std::string_view text);
 double Int(double value);
 double Fix(double value);
 
-// Val: the number at the start of the text (blanks skipped, "&H" hex and "&O" octal read too),
-// 0 when there is none. Never fails.
+// Val: the number at the start of the text (blanks, tabs and line feeds skipped anywhere, "."
+// as the decimal point, "&H" hex and "&O" octal read too), 0 when there is none. Never fails:
+// a number beyond the Double range gives the largest Double of its sign.
 double Val(std::string_view text);
 
 // Whether the text is a number as CDbl reads it (IsNumeric).
