@@ -1,0 +1,81 @@
+#include "recording/frame_buffer_rgb.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/vb_error.h"
+
+namespace zv {
+
+namespace {
+int32_t Get_Int32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
+}
+void Put_Int32(uint8_t* p, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+  p[2] = static_cast<uint8_t>(u >> 16);
+  p[3] = static_cast<uint8_t>(u >> 24);
+}
+}  // namespace
+
+CVideobuff_RGB::CVideobuff_RGB() : block_(RGB_Slot_Header_Bytes, 0) {
+  std::memcpy(block_.data(), "RGBS", 4);
+  block_[4] = RGB_Slot_Header_Bytes;
+  std::memcpy(block_.data() + 40, "RGBE", 4);
+}
+
+void CVideobuff_RGB::RGB_Length(int32_t length) {
+  if (length < 1) Raise(vberr::Subscript_Out_Of_Range);
+  block_.resize(RGB_Slot_Header_Bytes);
+  block_.shrink_to_fit();
+  block_.resize(RGB_Slot_Header_Bytes + static_cast<size_t>(length), 0);
+  length_ = length;
+}
+
+uint8_t* CVideobuff_RGB::RGB_Buffer_Address() {
+  if (length_ < 1) Raise(vberr::Subscript_Out_Of_Range);
+  return block_.data() + RGB_Slot_Header_Bytes;
+}
+
+const uint8_t* CVideobuff_RGB::Video_Adress() const {
+  if (length_ < 1) Raise(vberr::Subscript_Out_Of_Range);
+  return block_.data() + RGB_Slot_Header_Bytes;
+}
+
+void CVideobuff_RGB::FillData_RGB(const uint8_t* inbuff_addr) {
+  std::memcpy(RGB_Buffer_Address(), inbuff_addr, static_cast<size_t>(length_));
+  block_[6] = 0;
+  block_[7] = 0;
+}
+
+void CVideobuff_RGB::FillBuffer() {
+  uint8_t* pixels = RGB_Buffer_Address();
+  std::fill(pixels, pixels + length_, uint8_t{23});
+}
+
+void CVideobuff_RGB::PutTimestamp(int32_t Tstamp, int32_t Time_Local, int32_t Delta) {
+  Put_Int32(block_.data() + 8, Tstamp);
+  Put_Int32(block_.data() + 16, Time_Local);
+  Put_Int32(block_.data() + 12, Delta);
+}
+
+int32_t CVideobuff_RGB::Capture_Mill() const { return Get_Int32(block_.data() + 8); }
+int32_t CVideobuff_RGB::Capture_Local() const { return Get_Int32(block_.data() + 16); }
+int32_t CVideobuff_RGB::Capture_Delta() const { return Get_Int32(block_.data() + 12); }
+
+int32_t CVideobuff_RGB::RGB_Sample_Len() const {
+  if (length_ < 1) Raise(vberr::Subscript_Out_Of_Range);
+  if (length_ > INT32_MAX - RGB_Slot_Header_Bytes) Raise(vberr::Overflow);
+  return length_ + RGB_Slot_Header_Bytes;
+}
+
+CVideobuff_RGB& Video_Buffer_Collection::Item(int32_t index) {
+  if (index < 1 || index > Count()) Raise(vberr::Subscript_Out_Of_Range);
+  return *items_[static_cast<size_t>(index - 1)];
+}
+
+}  // namespace zv
