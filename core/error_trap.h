@@ -78,6 +78,11 @@ auto Always_Trapped(const std::string& errproc, Body&& body, const std::string& 
   return detail::Zero_Of<R>();
 }
 
+// The exception in flight (call only inside a catch block) as the run-time error it stands for:
+// a VbError as it is, out of memory as error 7, any other standard exception as error 5 with its
+// text, anything else as error 51.
+VbError Current_Run_Time_Error();
+
 // Runs body and hands back the run-time error it raised, if any, instead of reporting it:
 // for the utilities that show their own message box.
 template <class Body>
@@ -85,12 +90,8 @@ bool Caught(Body&& body, VbError* error_out = nullptr) {
   try {
     body();
     return true;
-  } catch (const VbError& e) {
-    if (error_out) *error_out = e;
-  } catch (const std::bad_alloc&) {
-    if (error_out) *error_out = VbError(vberr::Out_Of_Memory, {}, std::source_location{});
-  } catch (const std::exception& e) {
-    if (error_out) *error_out = VbError(vberr::Invalid_Procedure_Call, e.what(), std::source_location{});
+  } catch (...) {
+    if (error_out) *error_out = Current_Run_Time_Error();
   }
   return false;
 }

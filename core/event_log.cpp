@@ -1,6 +1,53 @@
-// Placeholder until the event log lands.
 #include "core/event_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "core/error_trap.h"
+#include "core/general_date.h"
+#include "core/globals.h"
+#include "platform/app_data.h"
+#include "platform/dialogs.h"
+#include "platform/vb_error.h"
+
 namespace zv {
-void Log_Event(const std::string&) {}
+
+std::string Log_Folder() {
+  return g_AppData_Folder.empty() ? Local_App_Data_Folder() : g_AppData_Folder;
+}
+
+void Append_To_Log_File(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Raise(Vb_Error_From_Errno(errno));
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      Raise(Vb_Error_From_Errno(err));
+    }
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  if (::close(fd) != 0 && errno != EINTR) Raise(Vb_Error_From_Errno(errno));
+}
+
+void Log_Event(const std::string& text) {
+  auto write_line = [&] {
+    const auto path = std::filesystem::path(Log_Folder()) / Event_Log_File_Name;
+    Append_To_Log_File(path.string(), Now_General_Date_Time_Text() + text + "\r\n");
+  };
+  if (!g_Compiled) {
+    write_line();
+    return;
+  }
+  VbError error{0};
+  if (!Caught(write_line, &error)) {
+    MsgBox("Log error" + error.description() + " " + std::to_string(error.number()), vbOKOnly);
+  }
+}
+
 }  // namespace zv
