@@ -28,8 +28,10 @@ constexpr const char* kModule = " of Class Module Cls_XML_header";
 
 // What the original's parser kept: declaration, comments and processing instructions stay;
 // whitespace-only text between elements is dropped; line ends and entities are normalised.
-constexpr unsigned kParse_Options =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+// Parsed as a fragment so that text beside the root is kept and can be refused below (the
+// parser would silently drop it otherwise).
+constexpr unsigned kParse_Options = pugi::parse_default | pugi::parse_declaration |
+                                    pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
 
 // Raw: no indentation, no byte-order mark, no declaration added, text nodes written as held.
 constexpr unsigned kSave_Options = pugi::format_raw | pugi::format_no_declaration;
@@ -64,6 +66,10 @@ void Locate(const std::string& source, ptrdiff_t offset, long& line, std::string
 std::string Check_One_Root(const pugi::xml_document& doc, ptrdiff_t& offset) {
   int elements = 0;
   for (pugi::xml_node n : doc.children()) {
+    if (n.type() == pugi::node_declaration && n != doc.first_child()) {
+      offset = n.offset_debug();
+      return "The XML declaration is allowed only at the start of the document.";
+    }
     if (n.type() == pugi::node_element && ++elements == 2) {
       offset = n.offset_debug();
       return "Only one top level element is allowed.";

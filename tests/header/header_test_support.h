@@ -1,0 +1,46 @@
+#pragma once
+// What the header tests share: a fixture that keeps the program-wide switches as the program's
+// start-up sets them and puts them back afterwards, the error number a call raised, and a
+// canonical form of a header text for comparing two serializations.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+
+#include "core/globals.h"
+#include "platform/vb_error.h"
+
+namespace zv {
+
+class Header_Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  bool compiled_ = false, race_ = false, golf_ = false, dog_ = false, marathon_ = false;
+  std::string app_data_;
+};
+
+// The run-time error number the call raised; 0 when it returned normally.
+template <class Body>
+int32_t Vb_Error_Number(Body&& body) {
+  try {
+    body();
+  } catch (const VbError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// Elements, attributes and texts of a header text, one line per node, whitespace-only text left
+// out: two texts with the same canonical form hold the same header.
+std::string Canonical(const std::string& xml);
+
+// The children of an element as a word list: element names, "lb" for a line-break text node,
+// "text" for any other text.
+std::string Child_Sequence(pugi::xml_node element);
+
+}  // namespace zv
