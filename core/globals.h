@@ -3,6 +3,7 @@
 // once for the whole run and starts as 0, false or the empty text; start-up fills most of them.
 // They are touched on the window thread only.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -63,5 +64,8 @@ inline int32_t g_Heat_Start_Correction = 0;
 inline bool g_Sample_Read_Error = false;
 // Pre-read a file at open; nothing sets it.
 inline bool g_Preread = false;
+// Per recording handler (by its M_index): 2 while its file is open through the general open
+// path, 0 once closed.
+inline std::array<int32_t, 5> g_File_Slot_State{};
 
 }  // namespace zv
