@@ -47,8 +47,8 @@ void QVK_Error_Handler(const std::string& errdesc, int32_t errnum, int32_t errli
       &failure);
   if (done) return;
   try {
-    MsgBox("*Error in Error_form" + failure.description() + std::to_string(failure.number()) +
-               " " + std::to_string(failure.line()),
+    MsgBox("*Error in Error_form" + failure.description() + std::to_string(failure.number()) + " " +
+               std::to_string(failure.line()),
            vbOKOnly);
   } catch (...) {
     // Not even the message box could be shown: the report is lost and the program goes on.

@@ -26,9 +26,9 @@ namespace zv {
 
 // What the central handler hands the report window: description, number, statement (line),
 // place text and extra text.
-using Error_Report_Sink = std::function<void(const std::string& errdesc, int32_t errnum,
-                                             int32_t errline, const std::string& errproc,
-                                             const std::string& Err_Extra)>;
+using Error_Report_Sink =
+    std::function<void(const std::string& errdesc, int32_t errnum, int32_t errline,
+                       const std::string& errproc, const std::string& Err_Extra)>;
 
 // The error report window registers itself here at start-up, so code without windows reports
 // errors without linking the window toolkit. With no sink registered the error is traced only.

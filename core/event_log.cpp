@@ -21,7 +21,9 @@ std::string Log_Folder() {
 
 void Append_To_Log_File(const std::string& path, std::string_view text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Raise(Vb_Error_From_Errno(errno));
+  // With O_CREAT a missing entry can only be a missing folder: "Path not found", as the
+  // original's Open for Append said.
+  if (fd < 0) Raise(errno == ENOENT ? vberr::Path_Not_Found : Vb_Error_From_Errno(errno));
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;

@@ -22,8 +22,7 @@ Trace_Transport& Transport() {
 // default name serves.
 std::string Viewer_Name() {
   if (g_Ini_File.empty()) return Default_Trace_Window_Property;
-  return Read_Ini("Settings", Trace_Window_Property_Key, g_Ini_File,
-                  Default_Trace_Window_Property);
+  return Read_Ini("Settings", Trace_Window_Property_Key, g_Ini_File, Default_Trace_Window_Property);
 }
 
 // The program's name without folder and extension.
