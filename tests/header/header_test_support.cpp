@@ -77,14 +77,24 @@ std::string Canonical(const std::string& xml) {
   return out;
 }
 
+int Line_Breaks_In(pugi::xml_node node) {
+  if (node.type() != pugi::node_pcdata) return 0;
+  const std::string v = node.value();
+  if (v.empty() || v.size() % 2 != 0) return 0;
+  for (size_t i = 0; i < v.size(); i += 2) {
+    if (v.compare(i, 2, "\r\n") != 0) return 0;
+  }
+  return static_cast<int>(v.size() / 2);
+}
+
 std::string Child_Sequence(pugi::xml_node element) {
   std::string out;
   for (pugi::xml_node c : element.children()) {
     if (!out.empty()) out += ' ';
     if (c.type() == pugi::node_element) {
       out += c.name();
-    } else if (c.type() == pugi::node_pcdata && std::string(c.value()) == "\r\n") {
-      out += "lb";
+    } else if (const int breaks = Line_Breaks_In(c)) {
+      for (int i = 0; i < breaks; ++i) out += i ? " lb" : "lb";
     } else {
       out += "text";
     }

@@ -39,8 +39,12 @@ int32_t Vb_Error_Number(Body&& body) {
 // out: two texts with the same canonical form hold the same header.
 std::string Canonical(const std::string& xml);
 
-// The children of an element as a word list: element names, "lb" for a line-break text node,
-// "text" for any other text.
+// How many line breaks ("\r\n") a text node holds when it holds nothing else; 0 otherwise.
+// Breaks built as neighbouring text nodes come back from a parse as one text node.
+int Line_Breaks_In(pugi::xml_node node);
+
+// The children of an element as a word list: element names, "lb" for each line break of a
+// text node made of line breaks only, "text" for any other text.
 std::string Child_Sequence(pugi::xml_node element);
 
 }  // namespace zv
