@@ -9,7 +9,9 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/formatting.h"
 #include "core/globals.h"
+#include "core/program_state.h"
 #include "header/cls_xml_header.h"
 #include "platform/clock.h"
 #include "platform/vb_error.h"
@@ -77,11 +79,8 @@ std::string Exe_Name_Text() {
   return ec ? std::string() : exe.stem().string();
 }
 
-// The uptime and file-date texts come from the core's formatter; until it is in the tree the
-// elements are built empty.
-std::string Header_Computer_Uptime() { return {}; }
-std::string Header_Program_Uptime() { return {}; }
-std::string Header_Exe_File_Date() { return {}; }
+// The program file's date as text; a build with trapping off says so instead.
+std::string Exe_File_Date_Text() { return g_Compiled ? std::string() : "Not compiled"; }
 
 }  // namespace
 
@@ -144,9 +143,9 @@ void Cls_XML_header::Build_File_Data(pugi::xml_node root) {
   Line(fd, "prog_minor", std::to_string(Version_Minor));
   Line(fd, "prog_revision", std::to_string(Version_Revision));
   Line(fd, "compile_date", Build_Date);
-  Line(fd, "computer_uptime", Header_Computer_Uptime());
-  Line(fd, "program_uptime", Header_Program_Uptime());
-  Line(fd, "exe_filedate", Header_Exe_File_Date());
+  Line(fd, "computer_uptime", Computer_Uptime_String());
+  Line(fd, "program_uptime", Program_Uptime_String());
+  Line(fd, "exe_filedate", Exe_File_Date_Text());
   Line(fd, "os_version", g_OS_Name);
   Line(fd, "subject_name", "0000");
   for (int i = 1; i <= 5; ++i) Line(fd, "file_comment" + std::to_string(i), "0000");

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "core/formatting.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 
@@ -82,9 +83,9 @@ int16_t Int16::Read(std::string_view text) { return CInt(text); }
 
 int32_t Int32::Read(std::string_view text) { return CLng(text); }
 
-bool Words::Read(std::string_view text) { return text == "True"; }
+bool Words::Read(std::string_view text) { return String_To_Bool(text); }
 
-std::string Words::Write(bool value) { return value ? "True" : "False"; }
+std::string Words::Write(bool value) { return Bool_To_String(value); }
 
 bool Letters::Read(std::string_view text) { return text == "t" || text == "Y"; }
 
