@@ -1,16 +1,55 @@
-// Placeholder until the settings layer lands.
 #include "core/settings.h"
 
+#include <utility>
+
+#include "core/error_trap.h"
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+
 namespace zv {
-std::string Read_Ini(const std::string&, const std::string&, const std::string&,
-                     const std::string& default_value) {
-  return default_value.empty() ? "N/A" : default_value;
+
+namespace {
+// The profile functions filled a buffer of 512 characters, the last one for the terminator.
+constexpr size_t Max_Value_Chars = 511;
+
+std::function<void()>& Start_Up() {
+  static std::function<void()> start_up;
+  return start_up;
 }
-int16_t Write_Ini(const std::string&, const std::string&, const std::string&, const std::string&) {
-  return 0;
+}  // namespace
+
+void Set_Read_Ini_Start_Up(std::function<void()> start_up) { Start_Up() = std::move(start_up); }
+
+std::string Read_Ini(const std::string& section, const std::string& key,
+                     const std::string& ini_file, const std::string& default_value) {
+  std::string result;
+  Caught([&] {
+    // ini_file is normally g_Ini_File itself, so it shows what start-up set.
+    if (ini_file.empty() && Start_Up()) Start_Up()();
+    if (ini_file.empty()) {
+      MsgBox("Ini_file_path is empty!", vbOKOnly);
+      return;
+    }
+    result = Ini_Read_String(ini_file, section, key, Max_Value_Chars).value_or(std::string());
+    if (result.empty()) result = default_value.empty() ? "N/A" : default_value;
+  });
+  return result;
 }
-void Store_Form_Pos(const std::string&, int32_t, int32_t, int16_t, int16_t) {}
-void Get_Form_Pos(const std::string&, int16_t& left, int16_t& top, int16_t& width, int16_t& height) {
-  left = top = width = height = 0;
+
+int16_t Write_Ini(const std::string& section, const std::string& key, const std::string& value,
+                  const std::string& ini_file) {
+  int16_t result = 0;
+  Caught([&] {
+    const int err = Ini_Write_String(ini_file, section, key, value);
+    result = err == 0 ? 1 : 0;
+    if (result != 1) {
+      // The text ends in the run-time error's description, which is empty here.
+      MsgBox("Writing to INI file failed! Path = " + ini_file +
+                 "\r\n Error = " + std::to_string(err) + " ",
+             vbCritical + vbOKOnly, " QVK Error");
+    }
+  });
+  return result;
 }
+
 }  // namespace zv

@@ -2,35 +2,50 @@
 // Every window of the program exists once, is created on first use and is reachable by its
 // name (its objectName). Windows join the registry when they load and leave it when they
 // unload; shut-down unloads them in load order.
+//
+// A window class W:
+//   - sets its objectName to its name and calls Window_Loaded(this) in its constructor (its load
+//     handling), and Window_Unloaded(this) in its destructor;
+//   - does its query-unload work in closeEvent(); ignoring the event refuses the unload;
+//   - sets Qt::WA_DeleteOnClose when closing it by its title bar should unload it, as it did in
+//     the original; otherwise a closed window is only hidden and stays loaded.
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace zv {
 
-// Called by a window when it loads (its objectName is its name) and when it unloads.
+// Called by a window when it loads and when it unloads. A window that loads again after an
+// unload joins at the end of the load order.
 void Window_Loaded(QWidget* window);
 void Window_Unloaded(QWidget* window);
 
-// True when a loaded window has that name, compared without regard to case.
+// True when a loaded window has that name, compared without regard to case. On a failure it
+// shows the error, "IsLoaded error" and gives false.
 bool IsLoaded(const std::string& name);
+// The loaded window of that name (without regard to case), or nullptr.
 QWidget* Loaded_Window(const std::string& name);
 // The loaded windows, oldest first.
 std::vector<QWidget*> Loaded_Windows();
 
-// The one instance of window W, created (loaded) on first use. W must set its objectName in
-// its constructor and call Window_Loaded; its destructor calls Window_Unloaded.
+// True while the window is loaded: registered and not unloaded since.
+bool Is_Window_Loaded(const QWidget* window);
+
+// The one instance of window W, created (loaded) on first use, and again on the first use
+// after it was unloaded.
 template <class W>
 W& Form() {
   static QPointer<W> instance;
-  if (!instance) instance = new W();
+  if (!instance || !Is_Window_Loaded(instance)) instance = new W();
   return *instance;
 }
 
-// Unloads one window: runs its close (query-unload) handling and deletes it.
-void Unload_Window(QWidget* window);
+// Unloads one window: runs its query-unload handling (a close event that is not spontaneous),
+// and when the window accepts, hides it, takes it out of the registry at once and deletes it
+// when control is back in the event loop (it may be the window whose command is running).
+// Returns false, and leaves the window loaded, when the window refused.
+bool Unload_Window(QWidget* window);
 
 }  // namespace zv

@@ -1,0 +1,187 @@
+#include "core/file_utils.h"
+
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <system_error>
+
+#include "core/error_trap.h"
+#include "core/formatting.h"
+#include "core/general_date.h"
+#include "core/globals.h"
+#include "platform/dialogs.h"
+#include "platform/native_path.h"
+
+namespace zv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t Youngest_Min_Size = 1048576;
+
+[[noreturn]] void Raise_Errno(int err) { Raise(Vb_Error_From_Errno(err)); }
+
+Local_Date_Time Local_Time_Of(time_t t) {
+  tm local{};
+  localtime_r(&t, &local);
+  Local_Date_Time when;
+  when.year = local.tm_year + 1900;
+  when.month = local.tm_mon + 1;
+  when.day = local.tm_mday;
+  when.hour = local.tm_hour;
+  when.minute = local.tm_min;
+  when.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  when.weekday = local.tm_wday + 1;
+  return when;
+}
+
+bool Is_Qv3_Suffix(const std::string& name) {
+  const std::string suffix = File_Suffix(name);
+  return suffix.size() == 3 && (suffix[0] == 'q' || suffix[0] == 'Q') &&
+         (suffix[1] == 'v' || suffix[1] == 'V') && suffix[2] == '3';
+}
+
+// The 1-based line of a byte offset, and that line's text without its line break.
+std::pair<int, std::string> Line_At(const std::string& text, size_t offset) {
+  offset = std::min(offset, text.size());
+  int line = 1;
+  size_t start = 0;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      start = i + 1;
+    }
+  }
+  size_t end = text.find('\n', start);
+  if (end == std::string::npos) end = text.size();
+  if (end > start && text[end - 1] == '\r') --end;
+  return {line, text.substr(start, end - start)};
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  bool exists = false;
+  VbError error(0);
+  if (!Caught(
+          [&] {
+            std::error_code ec;
+            const fs::file_status st = fs::status(Native_Path(path), ec);
+            exists = !ec && fs::exists(st) && !fs::is_directory(st);
+          },
+          &error)) {
+    MsgBox("FileExists error! " + std::to_string(error.number()) + " " + error.description());
+    return false;
+  }
+  return exists;
+}
+
+bool FolderExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(Native_Path(path), ec);
+}
+
+void Kill_File(const std::string& path) {
+  Always_Trapped("Kill_File of Module Module_dependant", [&] {
+    const fs::path p = Native_Path(path);
+    struct stat st {};
+    // A missing file, or a path that names a folder, is "file not found", which is ignored.
+    if (path.empty() || ::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+    // Unlinking needs no write permission on the file itself: read-only files go too.
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) Raise_Errno(errno);
+  });
+}
+
+int64_t Get_File_Size(const std::string& path) {
+  if (path.empty()) return 0;
+  struct stat st {};
+  if (::stat(Native_Path(path).c_str(), &st) != 0) Raise_Errno(errno);
+  if (S_ISDIR(st.st_mode)) Raise(vberr::File_Not_Found);
+  return static_cast<int64_t>(st.st_size);
+}
+
+std::string FileDate() {
+  return Trapped("FileDate of Module Non_dependant", [&]() -> std::string {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) Raise_Errno(ec.value());
+    struct stat st {};
+    if (::stat(exe.c_str(), &st) != 0) Raise_Errno(errno);
+    const std::string text = General_Date_Time_Text(Local_Time_Of(st.st_mtime));
+    return g_Compiled ? text : "Not compiled";
+  });
+}
+
+std::vector<std::string> fso_Youngest_files(const std::string& folder) {
+  return Trapped("fso_Youngest_files of Module fso_functions", [&]() -> std::vector<std::string> {
+    if (folder.empty() || !FolderExists(folder)) return {};
+    std::error_code ec;
+    fs::directory_iterator it(Native_Path(folder), ec);
+    if (ec) Raise_Errno(ec.value());
+    std::vector<std::string> files;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file(ec)) files.push_back(it->path().filename().string());
+    }
+    if (ec) Raise_Errno(ec.value());
+    if (files.empty()) return {};
+
+    std::vector<std::string> youngest(files.size());
+    size_t next = 0;
+    for (const std::string& name : files) {
+      if (!Is_Qv3_Suffix(name)) continue;
+      struct stat st {};
+      const fs::path full = Native_Path(folder) / name;
+      // A file that went away since the listing is simply not offered.
+      if (::stat(full.c_str(), &st) != 0 || st.st_size <= Youngest_Min_Size) continue;
+      youngest[next++] = Format_Date_Time(Local_Time_Of(st.st_mtime), "yyyy-mm-dd hh:nn:ss") + name;
+    }
+    Bubble_Sort(youngest);
+    return youngest;
+  });
+}
+
+void Validate_XML_string(const std::string& xml) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result result =
+      doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+  std::string reason;
+  size_t offset = 0;
+  if (!result) {
+    reason = result.description();
+    offset = static_cast<size_t>(result.offset);
+  } else {
+    // The parser takes fragments; a header is one document with exactly one top element.
+    int roots = 0;
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+      if (node.type() != pugi::node_element) continue;
+      if (++roots == 2) {
+        reason = "Only one top level element is allowed.";
+        offset = static_cast<size_t>(node.offset_debug());
+        break;
+      }
+    }
+    if (roots == 0) {
+      reason = "XML document must have a top level element.";
+      offset = xml.size();
+    }
+  }
+  if (reason.empty()) return;
+  const auto [line, source] = Line_At(xml, offset);
+  MsgBox("Sub Validate_XML_string failed! reason = " + reason + " line = " + std::to_string(line) +
+         " srctext = " + source);
+}
+
+void DV_Header_Check(const uint8_t* frame) {
+  uint8_t head[10] = {};
+  if (frame) std::memcpy(head, frame, sizeof head);
+  if (!frame || head[0] != 0x1F || head[1] != 0x07) g_Error_Seen = true;
+}
+
+}  // namespace zv
