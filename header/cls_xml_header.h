@@ -90,13 +90,174 @@ class Cls_XML_header {
   std::string Get_DOM_string() const;
 
   // ---- Hand-over slots: the element each builder made last (empty before its first call).
-  pugi::xml_node Heat_Record() const { return m_Heat_Record.Element(); }
-  pugi::xml_node Lane_Record() const { return m_Lane_Record.Element(); }
-  pugi::xml_node Stream_Header() const { return m_Stream_Header.Element(); }
-  pugi::xml_node Traces() const { return m_Traces.Element(); }
-  pugi::xml_node Trace_Record() const { return m_Trace.Element(); }
-  pugi::xml_node Grade_Record() const { return m_Grade_Record.Element(); }
-  pugi::xml_node Graph_Object() const { return m_Graph_Object.Element(); }
+  pugi::xml_node Heat_Record_Slot() const { return m_Heat_Record.Element(); }
+  pugi::xml_node Lane_Record_Slot() const { return m_Lane_Record.Element(); }
+  pugi::xml_node Stream_Header_Slot() const { return m_Stream_Header.Element(); }
+  pugi::xml_node Traces_Slot() const { return m_Traces.Element(); }
+  pugi::xml_node Trace_Slot() const { return m_Trace.Element(); }
+  pugi::xml_node Grade_Record_Slot() const { return m_Grade_Record.Element(); }
+  pugi::xml_node Graph_Object_Slot() const { return m_Graph_Object.Element(); }
+
+  // ==== Race section (zevarine). No trap unless noted: a missing element is error 91, a bad
+  // number 13 or 6. Switches are "True"/"False" (read true only for exactly "True").
+  int16_t Start_lane() const;
+  void Start_lane(int16_t sl);
+  int16_t Num_Lanes() const;
+  void Num_Lanes(int16_t nl);
+  int16_t heats_num() const;  // num_heats
+  void heats_num(int16_t hn);
+  bool Lanes_Visible() const;  // fixed fallback: true when missing or unreadable
+  void Lanes_Visible(bool vs);
+  bool Lanes_flipped() const;
+  void Lanes_flipped(bool lf);
+  bool Lanes_locked() const;
+  void Lanes_locked(bool ll);
+  bool Lanes_reversed() const;
+  void Lanes_reversed(bool lR);
+  bool Show_goalline() const;
+  void Show_goalline(bool sg);
+  // Skip on failure: "n" when the element is missing; an empty element gives "".
+  std::string Marathon_mode() const;
+  // Reads zevarine/event_name, "Unknown" on any failure; writes the first event_name anywhere.
+  std::string Event_name() const;
+  void Event_name(const std::string& en);
+  // Whether the text last given to XML_string(set) contains "Zevarine" or "zevarine" (case
+  // significant; the raw text, not the tree). Pair it with Parse_OK. Never fails.
+  bool is_Zevarine() const;
+  // The same search for the golf section's opening tag "<golf>".
+  bool is_Golf() const;
+  bool is_Equestrian() const;  // the is_Zevarine test
+  // Reads goal_x_1, goal_y_1, goal_x_2, goal_y_2 in turn as 16-bit, each assigned at once; a
+  // failure stops there, leaving the later arguments as the caller passed them.
+  void Get_Goalline(int16_t& X1, int16_t& Y1, int16_t& X2, int16_t& Y2) const;
+  // Writes the four in the same order. A value outside the 16-bit range is refused with error
+  // 6 before anything is written: the reads could not take it back.
+  void Set_Goalline(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+  // lane_x_<Lane> then lane_y_<Lane>; a missing y element leaves the x element written.
+  void Lane_pos(int16_t Lane, int32_t X, int32_t Y);
+  int32_t Lane_pos_X(int16_t Lane) const;
+  int32_t Lane_pos_Y(int16_t Lane) const;
+  // Kept for the interface: the lane results are stored through Heat_result, Heat_Click_time and
+  // Heat_Goal_Field; this changes nothing.
+  void Lane_result(int16_t heat, int16_t Lane, int32_t time, int32_t click_time, int32_t Field);
+  std::string Zevarine_Marathon_Class_Name(int16_t Class) const;
+  void Zevarine_Marathon_Class_Name(int16_t Class, const std::string& Name);
+  std::string Zevarine_Marathon_Class_Start(int16_t Class) const;
+  void Zevarine_Marathon_Class_Start(int16_t Class, const std::string& Start);
+
+  // ==== Heat and lane results: heat_record[@id=heat] and its lane_record[@id=Lane], ids
+  // matched as exact decimal text. 32-bit numbers; no trap unless noted.
+  std::string heat_id(int16_t heat) const;  // heat_ID
+  void heat_id(int16_t heat, const std::string& ID);
+  std::string Heat_comment(int16_t heat) const;  // the first heat_comment of the heat
+  void Heat_comment(int16_t heat, const std::string& comment);
+  int32_t Start_local_mill(int16_t heat) const;
+  void Start_local_mill(int16_t heat, int32_t mill);
+  int32_t Start_PC_mill(int16_t heat) const;
+  void Start_PC_mill(int16_t heat, int32_t mill);
+  int32_t Start_HDMI_events(int16_t heat) const;  // fixed fallback 0 on any failure
+  void Start_HDMI_events(int16_t heat, int32_t events);
+  int32_t Heat_Correction_mill(int16_t heat) const;
+  void Heat_Correction_mill(int16_t heat, int32_t mill);
+  int32_t Heat_result(int16_t heat, int16_t Lane) const;  // heat_time_mill
+  void Heat_result(int16_t heat, int16_t Lane, int32_t time);
+  int32_t Heat_Click_time(int16_t heat, int16_t Lane) const;  // click_time_mill
+  void Heat_Click_time(int16_t heat, int16_t Lane, int32_t time);
+  int32_t Heat_Goal_Field(int16_t heat, int16_t Lane) const;  // goal_field, not narrowed
+  void Heat_Goal_Field(int16_t heat, int16_t Lane, int32_t Field);
+
+  // ==== File data (file_data). Text unless noted; no trap unless noted.
+  std::string Update_Time() const;  // update_date
+  void Update_Time(const std::string& value);
+  void Update_Program(const std::string& value);  // update_program
+  int16_t Streams_no() const;                     // num_streams
+  void Streams_no(int16_t value);
+  int16_t Frames_no() const;  // num_frames
+  void Frames_no(int16_t value);
+  int16_t Segments_no() const;  // num_segments
+  void Segments_no(int16_t value);
+  std::string Creation_date() const;
+  void Creation_date(const std::string& value);
+  // last_capture_time; on any failure the text of creation_date, whose own failure reaches
+  // the caller.
+  std::string Last_Capture_time() const;
+  void Last_Capture_time(const std::string& value);
+  std::string Comp_Name() const;         // fixed fallback "Unknown computer name"
+  std::string Comp_CaptureInfo() const;  // fixed fallback "Unknown Capture Info!"
+  void Comp_CaptureInfo(const std::string& value);
+  std::string Comp_CPUInfo() const;               // fixed fallback "Not known!"
+  std::string Comp_CPUbitness() const;            // fixed fallback "Not known!"
+  std::string Comp_OSbitness() const;             // fixed fallback "Not known!"
+  std::string OS_version() const;                 // fixed fallback ""
+  std::string Phidget_serial() const;             // fixed fallback "Not known!"
+  void Phidget_serial(const std::string& value);  // skip on failure
+  std::string Timing_Bias() const;                // fixed fallback "0"
+  void Timing_Bias(const std::string& value);
+  std::string Capture_sample_size() const;
+  void Capture_sample_size(const std::string& value);
+  std::string Capture_property() const;  // skip on failure: ""
+  void Capture_property(const std::string& value);
+  std::string Capture_source() const;  // skip on failure: ""
+  void Capture_source(const std::string& value);
+  std::string Computer_Uptime() const;  // skip on failure: ""
+  std::string Program_Uptime() const;   // skip on failure: ""
+  std::string prog_id() const;
+  std::string Exe_Name() const;  // skip on failure: ""
+  std::string Prog_Major() const;
+  std::string Prog_Minor() const;
+  std::string Prog_Revision() const;
+  // The overlay's top delimiter row as text; "0000" means none.
+  std::string Hdr_spare1() const;
+  void Hdr_spare1(const std::string& value);
+  std::string File_comment1() const;
+  void File_comment1(const std::string& value);
+  // file_comment<comment_number>: the read skips on failure (""), the write does not.
+  std::string comment(int16_t comment_number) const;
+  void comment(int16_t comment_number, const std::string& value);
+  std::string Subject_name() const;  // skip on failure: ""
+  void Subject_name(const std::string& value);
+  std::string SpecApp() const;  // specapp1; "None" when missing, unreadable or empty
+  void SpecApp(const std::string& value);
+  // Appends a new specapp1 holding SpecApp() as the last child of the first file_data, followed
+  // by a line break. Error 91 (and nothing added) without a file_data element.
+  void Insert_Specapp();
+
+  // ==== Frame stream description (RGB_data). No trap unless noted.
+  int16_t RGB_X() const;
+  void RGB_X(int16_t value);
+  int16_t RGB_Y() const;
+  void RGB_Y(int16_t value);
+  int32_t RGB_Image_Size() const;  // RGB_image_size
+  void RGB_Image_Size(int32_t value);
+  int32_t RGB_Compressed_max_Size() const;
+  void RGB_Compressed_max_Size(int32_t value);
+  int32_t RGB_Compressed_buffer_Size() const;
+  void RGB_Compressed_buffer_Size(int32_t value);
+  int32_t RGB_Compressed_min_Size() const;
+  void RGB_Compressed_min_Size(int32_t value);
+  std::string RGB_Max_Seen_size() const;
+  void RGB_Max_Seen_size(const std::string& value);
+  std::string RGB_Comp_Threshold() const;
+  void RGB_Comp_Threshold(const std::string& value);
+  int16_t JPG_Reduced_Qual_num() const;  // RGB_JPEG_Quality_num_reduced
+  void JPG_Reduced_Qual_num(int16_t value);
+  // The fixed length in bytes of every frame slot.
+  int32_t RGB_Sample_Size() const;  // RGB_sample_size
+  void RGB_Sample_Size(int32_t value);
+  std::string RGB_fourcc() const;
+  void RGB_fourcc(const std::string& value);
+  std::string RGB_fps() const;
+  void RGB_fps(const std::string& value);
+  std::string RGB_JPEG_codec() const;  // RGB_JPEG_Codec; fixed fallback "unknown"
+  void RGB_JPEG_codec(const std::string& value);
+  std::string RGB_JPEG_Quality() const;  // fixed fallback "0000"
+  void RGB_JPEG_Quality(const std::string& value);
+  bool RGB_interlaced() const;  // "True"/"False"
+  void RGB_interlaced(bool value);
+  bool RGB_preview_on() const;  // "True"/"False"
+  void RGB_preview_on(bool value);
+  bool RGB_Rotated() const;  // RGB_rotated, "t"/"f" (reads true for "t" or "Y")
+  void RGB_Rotated(bool value);
 
  private:
   // An element built outside any document tree, as a builder hands it to its caller: it lives in

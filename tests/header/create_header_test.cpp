@@ -383,9 +383,9 @@ TEST_F(Create_Header, SecondBuildReplacesTheFirstAndKeepsParseState) {
 TEST_F(Create_Header, BuildersLeaveTheirElementInTheSlotAndTouchNoDocument) {
   Cls_XML_header hdr;
   hdr.XML_string("<a/>");
-  EXPECT_FALSE(hdr.Traces());
+  EXPECT_FALSE(hdr.Traces_Slot());
   hdr.Create_Traces_Record();
-  const pugi::xml_node traces = hdr.Traces();
+  const pugi::xml_node traces = hdr.Traces_Slot();
   std::string expected = "num_traces lb";
   for (int i = 0; i < 10; ++i) expected += " trace lb";
   EXPECT_EQ(Child_Sequence(traces), expected);
@@ -397,12 +397,12 @@ TEST_F(Create_Header, BuildersLeaveTheirElementInTheSlotAndTouchNoDocument) {
 
   hdr.Build_Graph_Object(3);
   hdr.Build_Graph_Object(7);
-  EXPECT_STREQ(hdr.Graph_Object().attribute("id").value(), "7");
-  EXPECT_FALSE(hdr.Graph_Object().next_sibling());
+  EXPECT_STREQ(hdr.Graph_Object_Slot().attribute("id").value(), "7");
+  EXPECT_FALSE(hdr.Graph_Object_Slot().next_sibling());
 
   hdr.Build_Heat_Data(2);
-  EXPECT_STREQ(hdr.Heat_Record().attribute("id").value(), "2");
-  EXPECT_STREQ(hdr.Lane_Record().attribute("id").value(), "15");
+  EXPECT_STREQ(hdr.Heat_Record_Slot().attribute("id").value(), "2");
+  EXPECT_STREQ(hdr.Lane_Record_Slot().attribute("id").value(), "15");
   EXPECT_EQ(hdr.XML_string(), "<a/>");
 }
 
