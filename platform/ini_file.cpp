@@ -7,11 +7,13 @@
 #include <QString>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/encoding.h"
 #include "platform/native_path.h"
 
 namespace zv {
@@ -151,6 +153,40 @@ std::optional<size_t> Key_Line(const Ini_Document& doc, std::pair<size_t, size_t
   return std::nullopt;
 }
 
+bool Is_Utf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    uint32_t min = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    uint32_t cp = c & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
 // The first max_chars characters (code points) of a UTF-8 text.
 std::string Cut_Chars(const std::string& s, size_t max_chars) {
   size_t chars = 0;
@@ -237,7 +273,9 @@ std::optional<std::string> Ini_Read_String(const std::string& file, const std::s
   const std::string_view wanted_key = Trim(key);
   for (const auto& range : Sections_Named(*doc, wanted_section)) {
     if (const auto line = Key_Line(*doc, range, wanted_key)) {
-      return Cut_Chars(doc->lines[*line].value, max_chars);
+      const std::string& value = doc->lines[*line].value;
+      // A value the old program wrote in the ANSI code page is no UTF-8: read it as that.
+      return Cut_Chars(Is_Utf8(value) ? value : Cp1252_To_Utf8(value), max_chars);
     }
   }
   return std::nullopt;

@@ -81,6 +81,7 @@ TEST_F(Settings_Test, ReadsAWindowsStyleFileAndKeepsEveryOtherLineOnWrite) {
       "  timing = frametimestamp  \r\n"
       "event=\"Regatta 2024\"\r\n"
       "quote='single'\r\n"
+      "place=G\xF6teborg\r\n"
       "\r\n"
       "[Canoe]\r\n"
       "Lanes=8\r\n"
@@ -94,6 +95,8 @@ TEST_F(Settings_Test, ReadsAWindowsStyleFileAndKeepsEveryOtherLineOnWrite) {
   EXPECT_EQ(Read_Ini("settings", "TIMING", g_Ini_File), "frametimestamp");
   EXPECT_EQ(Read_Ini("Settings", "event", g_Ini_File), "Regatta 2024");
   EXPECT_EQ(Read_Ini("Settings", "quote", g_Ini_File), "single");
+  // Written by the old program in its ANSI code page.
+  EXPECT_EQ(Read_Ini("Settings", "place", g_Ini_File), "G\xC3\xB6teborg");
   EXPECT_EQ(Read_Ini("canoe", "lanes", g_Ini_File), "8");
   // The second section of the same name answers for keys the first does not hold.
   EXPECT_EQ(Read_Ini("Settings", "topdelim", g_Ini_File), "40");
