@@ -18,6 +18,7 @@
 #include "core/formatting.h"
 #include "core/general_date.h"
 #include "core/globals.h"
+#include "core/program_state.h"
 #include "core/settings.h"
 #include "core/trace.h"
 #include "core/ui/window_registry.h"
@@ -48,9 +49,8 @@ std::string Support_Setting(const char* key, const char* fallback) {
 // "<title><word>5.1.13 rm<run mode> Compile date: <build date>": the version line of the report,
 // the mail, the printout and the error log, which differ only in the word before the numbers.
 std::string Version_Line(const char* word) {
-  return g_Product_Title + word + std::to_string(Version_Major) + "." +
-         std::to_string(Version_Minor) + "." + std::to_string(Version_Revision) + " rm" +
-         std::to_string(g_Run_Mode) + " " + "Compile date: " + Build_Date;
+  return g_Product_Title + word + Version_Text() + " rm" + std::to_string(g_Run_Mode) + " " +
+         "Compile date: " + Build_Date;
 }
 
 // The millisecond tick since the main window loaded, across the tick's wrap.
@@ -109,6 +109,8 @@ QVK_error_form::QVK_error_form() : QWidget(nullptr, Qt::Window) {
   setObjectName(QStringLiteral("QVK_error_form"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Px(9012), Px(7164));
+  // The small dialog font the twip layout was drawn for; captions fit their buttons with it.
+  setFont(QFont(QStringLiteral("Arial"), 8));
 
   Label1_ = New_Label(this, "Label1");
   Label1_->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
