@@ -13,7 +13,7 @@ QString Q(const std::string& s) {
 }  // namespace
 
 Picture_Box::Picture_Box(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setAutoFillBackground(true);
   canvas_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   canvas_.fill(Qt::transparent);
 }

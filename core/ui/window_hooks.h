@@ -19,10 +19,12 @@ class Mouse_Wheel_Target {
   ~Mouse_Wheel_Target() = default;
 };
 
-// Hooks the window: each vertical wheel event the window receives is first handed to its
-// MouseWheel (when the window is a Mouse_Wheel_Target), then goes on to the window's own
-// handling as before. Only one window is hooked at a time: a call while a window is hooked
-// changes nothing. A failure of MouseWheel is absorbed; the event goes on all the same.
+// Hooks the window: each vertical wheel event the window system delivers to the window (through
+// its top-level window handle, where every wheel event enters once) is first handed to its
+// MouseWheel (when the window is a Mouse_Wheel_Target), then goes on to the control under the
+// pointer and the window's own handling as before. Only one window is hooked at a time: a call
+// while a window is hooked changes nothing. A failure of MouseWheel is absorbed; the event goes on
+// all the same.
 void Hook_Mouse_Wheel(QWidget* window);
 // Ends the hook; harmless when nothing is hooked.
 void Unhook_Mouse_Wheel();
