@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
 
 namespace zv {
@@ -75,6 +76,36 @@ std::string Canonical(const std::string& xml) {
   std::string out;
   for (pugi::xml_node n : doc.children()) Canonical_Node(n, 0, out);
   return out;
+}
+
+namespace {
+std::string Edited(const std::string& xml, const std::vector<std::string>& queries,
+                   const std::string* text) {
+  pugi::xml_document doc;
+  const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments;
+  EXPECT_TRUE(doc.load_string(xml.c_str(), options)) << xml;
+  for (const std::string& q : queries) {
+    for (const pugi::xpath_node& n : doc.select_nodes(q.c_str())) {
+      if (text) {
+        while (n.node().first_child()) n.node().remove_child(n.node().first_child());
+        n.node().text().set(text->c_str());
+      } else {
+        n.node().parent().remove_child(n.node());
+      }
+    }
+  }
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+  return out.str();
+}
+}  // namespace
+
+std::string Without(const std::string& xml, const std::vector<std::string>& queries) {
+  return Edited(xml, queries, nullptr);
+}
+
+std::string With_Text(const std::string& xml, const std::string& query, const std::string& text) {
+  return Edited(xml, {query}, &text);
 }
 
 int Line_Breaks_In(pugi::xml_node node) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "platform/vb_error.h"
@@ -38,6 +39,11 @@ int32_t Vb_Error_Number(Body&& body) {
 // Elements, attributes and texts of a header text, one line per node, whitespace-only text left
 // out: two texts with the same canonical form hold the same header.
 std::string Canonical(const std::string& xml);
+
+// A header text with every element the queries select removed.
+std::string Without(const std::string& xml, const std::vector<std::string>& queries);
+// A header text with the text of every element the query selects replaced.
+std::string With_Text(const std::string& xml, const std::string& query, const std::string& text);
 
 // How many line breaks ("\r\n") a text node holds when it holds nothing else; 0 otherwise.
 // Breaks built as neighbouring text nodes come back from a parse as one text node.
