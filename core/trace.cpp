@@ -53,7 +53,7 @@ std::string Prefix() {
 
 namespace detail {
 
-bool Look_Up_Trace_Window() noexcept {
+bool Find_Trace_Window() noexcept {
   // Reading the settings may trace on its own; that inner call sees "no viewer" instead of
   // starting a second search in the middle of this one.
   g_Trace_State = Trace_State::No_Viewer;

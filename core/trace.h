@@ -27,7 +27,7 @@ namespace detail {
 enum class Trace_State : int8_t { Not_Looked_Up, No_Viewer, Viewer_Found };
 inline Trace_State g_Trace_State = Trace_State::Not_Looked_Up;
 // Runs the one search and records its outcome; true when a viewer was found.
-bool Look_Up_Trace_Window() noexcept;
+bool Find_Trace_Window() noexcept;
 }  // namespace detail
 
 // True when a viewer is known; searches first when no search has run yet.
@@ -35,13 +35,13 @@ inline bool Trace_Window_Found() noexcept {
   const auto state = detail::g_Trace_State;
   if (state == detail::Trace_State::Viewer_Found) return true;
   if (state == detail::Trace_State::No_Viewer) return false;
-  return detail::Look_Up_Trace_Window();
+  return detail::Find_Trace_Window();
 }
 // The name the rest of the program's code knows the same test by.
 inline bool Trace_Active() noexcept { return Trace_Window_Found(); }
 
-// Puts the prefix (program, C/I, process, thread, date and time) in front of the joined values
-// and sends the line. Never blocks and reports no failure.
+// Send_Trace_Line: puts the prefix (program, C/I, process, thread, date and time) in front of the
+// joined values and sends the line. Never blocks and reports no failure.
 void Trace_Send(const std::string& values) noexcept;
 // Forgets whether the viewer was found, looks for it again, and returns whether it was.
 bool Reset_Trace_Window();

@@ -227,6 +227,9 @@ std::string QVK_error_form::Comments_Text() const {
 void QVK_error_form::closeEvent(QCloseEvent* event) {
   Trace("*QVK_error_form Form_QueryUnload,end");
   event->accept();
+  // Unloaded from here on, although the delete waits for the event loop: a report arriving in
+  // between loads a fresh window instead of showing this one.
+  Window_Unloaded(this);
 }
 
 void QVK_error_form::Cmd_continue_Click() { hide(); }

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
@@ -19,6 +20,7 @@
 
 #include "core/error_trap.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "core/trace.h"
 #include "core/ui/qvk_error_form.h"
 #include "core/ui/window_registry.h"
@@ -136,6 +138,8 @@ class ErrorFormTest : public ::testing::Test {
 
   void TearDown() override {
     if (QWidget* w = Loaded_Window("QVK_error_form")) Unload_Window(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ini_File.clear();
     Set_Error_Report_Sink({});
     Set_Exit_Handler(std::move(old_exit_));
     Set_Url_Opener(std::move(old_url_));
@@ -291,13 +295,15 @@ TEST_F(ErrorFormTest, SaveIntoAFolderThatCannotBeWrittenShowsLogError) {
 }
 
 TEST_F(ErrorFormTest, MailLinkIsEncodedAndHasOnlyTheConfiguredRecipient) {
+  g_Ini_File = (folder_ / "Zevarine_HDMI.ini").string();
+  ASSERT_NE(Write_Ini("Settings", "Support_Mail_Address", "help@club.example", g_Ini_File), 0);
   QVK_Error_Handler("a&b?c\r\nBcc: x@example.net", 5, 30, "Open of Form F", "file=heat&1?.qv3");
   Find<QPlainTextEdit>("Text_error_comments")->setPlainText("cc=other@example.net&x\nline");
   Click("Cmd_mailto");
   ASSERT_EQ(urls_.size(), 1u);
   const std::string& url = urls_[0];
 
-  const std::string head = "mailto:support@example.org?Subject=";
+  const std::string head = "mailto:help@club.example?Subject=";
   ASSERT_EQ(url.rfind(head, 0), 0u) << url;
   EXPECT_EQ(url.find_first_of(" \r\n"), std::string::npos);
   EXPECT_EQ(std::count(url.begin(), url.end(), '?'), 1);
@@ -305,7 +311,7 @@ TEST_F(ErrorFormTest, MailLinkIsEncodedAndHasOnlyTheConfiguredRecipient) {
 
   const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
   ASSERT_TRUE(parsed.isValid());
-  EXPECT_EQ(parsed.path(), "support@example.org");
+  EXPECT_EQ(parsed.path(), "help@club.example");
   const QUrlQuery query(parsed);
   ASSERT_EQ(query.queryItems().size(), 2);
   EXPECT_EQ(query.queryItemValue("Subject", QUrl::FullyDecoded), " Zevarine_HDMI, Free v. error");
@@ -321,6 +327,9 @@ TEST_F(ErrorFormTest, MailLinkIsEncodedAndHasOnlyTheConfiguredRecipient) {
 }
 
 TEST_F(ErrorFormTest, PrintReportLinesFontsAndProgress) {
+  g_Ini_File = (folder_ / "Zevarine_HDMI.ini").string();
+  ASSERT_NE(
+      Write_Ini("Settings", "Support_Postal_Address", "Rowing club|Harbour road 1", g_Ini_File), 0);
   Recording_Printer printer;
   Set_Print_Service(&printer);
   QVK_Error_Handler("Overflow", 6, 10, "X of Module Y", "");
@@ -343,7 +352,8 @@ TEST_F(ErrorFormTest, PrintReportLinesFontsAndProgress) {
       {12, "To help fix the error, please report it by using any of the methods listed below!"},
       {12, ""},
       {12, "1 Send by normal mail to:"},
-      {12, "(postal address not configured)"},
+      {12, "Rowing club"},
+      {12, "Harbour road 1"},
       {12, "2 E-mail to:"},
       {12, "support@example.org"},
       {12, ""},
@@ -405,9 +415,11 @@ TEST_F(ErrorFormTest, HandlerTracesAndClosingUnloadsTheWindow) {
   viewer.Take_Lines();
 
   Report(13, "P of Module M");
-  Form_().close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QPointer<QVK_error_form> first(&Form_());
+  first->close();
   EXPECT_FALSE(IsLoaded("QVK_error_form"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
 
   std::vector<std::string> tails;
   for (const auto& line : viewer.Take_Lines()) tails.push_back(line.substr(line.find(": *") + 2));

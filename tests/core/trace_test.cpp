@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/settings.h"
 #include "platform/trace_transport.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/trace_viewer.h"
@@ -143,6 +144,19 @@ TEST_F(TraceTest, ViewerThatNeverReadsOrGoesAwayNeverHoldsTheCaller) {
   viewer.reset();
   for (int i = 0; i < 100; ++i) Trace("after the viewer closed", i);
   EXPECT_TRUE(Trace_Window_Found());
+}
+
+TEST_F(TraceTest, TheSettingNamesTheViewer) {
+  g_Ini_File = (runtime_ / "Zevarine_HDMI.ini").string();
+  ASSERT_NE(Write_Ini("Settings", Trace_Window_Property_Key, "Viewer of ../bench", g_Ini_File), 0);
+  Test_Trace_Viewer other(Default_Trace_Window_Property);
+  Test_Trace_Viewer named("Viewer of ../bench");
+  ASSERT_TRUE(named.Listening());
+  EXPECT_EQ(named.Path(), runtime_.string() + "/Viewer_of_.._bench");
+  ASSERT_TRUE(Reset_Trace_Window());
+  Trace("to the named one");
+  EXPECT_EQ(named.Take_Lines().size(), 1u);
+  EXPECT_TRUE(other.Take_Lines().empty());
 }
 
 TEST_F(TraceTest, ViewerNameBecomesAPlainFileName) {
