@@ -1,0 +1,142 @@
+// The image kernels on one 720 x 576 24-bit field picture, each beside memcpy moving the same
+// number of bytes: a kernel that reads R bytes and writes W bytes is set against a memcpy of
+// (R + W) / 2 bytes, which also reads and writes R + W bytes in all. Both report bytes/s over
+// those R + W bytes, and a table at the end gives each kernel's time as a multiple of its memcpy
+// with the aim beside it (1.5 for the blends, the mirror and the line doubling, 3 for the turn).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kernels/pelk_graphics.h"
+
+namespace {
+
+constexpr int32_t kWidth = 720;
+constexpr int32_t kHeight = 576;
+constexpr size_t kPicture = size_t{3} * kWidth * kHeight;  // no padding at this width
+
+struct Pictures {
+  std::vector<uint8_t> a, b, d, turned, copy_from, copy_to;
+  Pictures()
+      : a(kPicture),
+        b(kPicture),
+        d(kPicture),
+        turned(kPicture),
+        copy_from(2 * kPicture),
+        copy_to(2 * kPicture) {
+    std::mt19937 random(720576);
+    for (auto* v : {&a, &b, &d, &copy_from}) {
+      for (uint8_t& byte : *v) byte = static_cast<uint8_t>(random());
+    }
+  }
+};
+
+Pictures& P() {
+  static Pictures pictures;
+  return pictures;
+}
+
+struct Kernel {
+  const char* name;
+  double aim;  // limit as a multiple of the memcpy time
+  size_t read, written;
+  std::function<void()> run;
+};
+
+std::vector<Kernel> Kernels() {
+  const size_t half = kPicture / 2;
+  return {
+      {"ABlend", 1.5, 2 * kPicture, kPicture,
+       [] { ABlend(P().a.data(), P().d.data(), P().b.data(), kWidth, kHeight, 20); }},
+      {"LBlend", 1.5, 2 * kPicture, kPicture,
+       [] { LBlend(P().a.data(), P().d.data(), kWidth, kHeight, 1); }},
+      {"FlipImageRGB24", 1.5, kPicture, kPicture,
+       [] { FlipImageRGB24(P().d.data(), kWidth, kHeight); }},
+      {"Rotate90", 3.0, kPicture, kPicture,
+       [] { Rotate90(P().a.data(), P().turned.data(), kWidth, kHeight, 0); }},
+      {"deinterlaceFrame2", 1.5, half, kPicture,
+       [] { deinterlaceFrame2(P().a.data(), P().d.data(), kWidth, kHeight, 2); }},
+      {"deinterlaceFrame", 1.5, half, half,
+       [] { deinterlaceFrame(P().d.data(), nullptr, kWidth, kHeight / 2, 0); }},
+      {"linedouble", 1.5, half, half, [] { linedouble(P().d.data(), kWidth, kHeight); }},
+  };
+}
+
+void Run_Kernel(benchmark::State& state, const Kernel& k) {
+  for (auto _ : state) {
+    k.run();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(k.read + k.written));
+}
+
+void Run_Memcpy(benchmark::State& state, const Kernel& k) {
+  const size_t bytes = (k.read + k.written) / 2;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(P().copy_to.data());
+    std::memcpy(P().copy_to.data(), P().copy_from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(k.read + k.written));
+}
+
+// The console report as usual, then the kernels against their memcpy in one table.
+class Side_By_Side : public benchmark::ConsoleReporter {
+ public:
+  explicit Side_By_Side(std::vector<Kernel> kernels) : kernels_(std::move(kernels)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      auto [it, fresh] = best_.emplace(run.benchmark_name(), seconds);
+      if (!fresh) it->second = std::min(it->second, seconds);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-18s %11s %11s %9s %9s %7s %5s\n", "kernel", "kernel us", "memcpy us", "GB/s",
+                "memcpy", "ratio", "aim");
+    for (const Kernel& k : kernels_) {
+      const auto kernel = best_.find(k.name);
+      const auto copy = best_.find(std::string(k.name) + ".memcpy");
+      if (kernel == best_.end() || copy == best_.end()) continue;
+      const double bytes = static_cast<double>(k.read + k.written);
+      std::printf("%-18s %11.1f %11.1f %9.2f %9.2f %7.2f %5.1f\n", k.name, kernel->second * 1e6,
+                  copy->second * 1e6, bytes / kernel->second / 1e9, bytes / copy->second / 1e9,
+                  kernel->second / copy->second, k.aim);
+    }
+  }
+
+ private:
+  std::vector<Kernel> kernels_;
+  std::map<std::string, double> best_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<Kernel> kernels = Kernels();
+  for (const Kernel& k : kernels) {
+    benchmark::RegisterBenchmark(k.name, Run_Kernel, k)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(k.name) + ".memcpy").c_str(), Run_Memcpy, k)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Side_By_Side reporter(kernels);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

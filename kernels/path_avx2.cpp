@@ -1,0 +1,16 @@
+// The kernels compiled for the avx2 instruction set (see kernels/CMakeLists.txt).
+#include "kernels/kernel_bodies.h"
+#include "kernels/kernel_paths.h"
+
+namespace pelk {
+
+const Kernel_Path Avx2_Path = {"avx2",
+                               ABlend_Body,
+                               LBlend_Body,
+                               FlipImageRGB24_Body,
+                               Rotate90_Body,
+                               deinterlaceFrame2_Body,
+                               deinterlaceFrame_Body,
+                               linedouble_Body};
+
+}  // namespace pelk
