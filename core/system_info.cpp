@@ -98,4 +98,8 @@ std::string Get_Manufacturer_Model() { return Computer_Maker() + "," + Computer_
 
 std::string Get_Computer_Name() { return Computer_Node_Name(); }
 
+std::string System_Directory() { return System_Library_Folder(); }
+
+bool In_IDE() { return false; }
+
 }  // namespace zv

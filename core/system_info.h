@@ -67,5 +67,10 @@ std::string Get_OS_Caption();
 std::string Get_Manufacturer_Model();
 // The computer's name.
 std::string Get_Computer_Name();
+// The folder of the system's libraries (the C library's), the stand-in for the system folder.
+std::string System_Directory();
+// Whether the program runs inside a development environment: never, for this program, so
+// error trapping is always on.
+bool In_IDE();
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "platform/system_facts.h"
 
+#include <dlfcn.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -246,6 +247,19 @@ std::optional<std::string> Os_Pretty_Name() {
 std::string Computer_Node_Name() {
   try {
     return Kernel().node_name;
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string System_Library_Folder() {
+  try {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&uname), &info) == 0 || !info.dli_fname) return {};
+    std::error_code ec;
+    const auto library = std::filesystem::canonical(info.dli_fname, ec);
+    if (ec) return {};
+    return library.parent_path().string();
   } catch (...) {
     return {};
   }

@@ -64,6 +64,9 @@ std::string Computer_Model();
 std::optional<std::string> Os_Pretty_Name();
 // The computer's name.
 std::string Computer_Node_Name();
+// The folder the system's shared libraries are loaded from (where the C library lies), as the
+// system folder held the system's libraries; empty when it cannot be told.
+std::string System_Library_Folder();
 
 // The number of display monitors. The count comes from a counter that the program's window
 // layer registers (its screens); without one there are no monitors to count.
