@@ -167,7 +167,6 @@ QVK_error_form::QVK_error_form() : QWidget(nullptr, Qt::Window) {
   Place(ProgressBar1_, 600, 2400, 6495, 495);
   QVK_Error_Initialize();
   MakeTopMost(this);
-  Install_Error_Report_Window();
   Window_Loaded(this);
 }
 

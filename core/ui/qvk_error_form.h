@@ -28,7 +28,8 @@ std::vector<std::string> Support_Postal_Address();
 std::string Support_Phone_Text();
 
 // Makes the report window the central handler's sink: from then on every trapped error shows
-// in it, the window loading on the first report. Start-up calls it; loading the window does too.
+// in it, the window loading on the first report. The program's main calls it once; a test that
+// keeps a sink of its own can load the window without losing that sink.
 void Install_Error_Report_Window();
 
 class QVK_error_form final : public QWidget {
