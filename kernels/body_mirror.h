@@ -68,11 +68,57 @@ inline void Reverse16(const __m128i in[3], __m128i out[3]) {
   out[1] = _mm_or_si128(_mm_or_si128(Pick(in[0], 1, 0), Pick(in[1], 1, 1)), Pick(in[2], 1, 2));
   out[2] = _mm_or_si128(Pick(in[0], 2, 0), Pick(in[1], 2, 1));
 }
+#endif
 
+#if defined(__AVX2__)
+// Two blocks of 16 pixels at once, one in each half of the registers: the shuffles stay within
+// their halves, so the same masks serve both.
+inline __m256i Pick(__m256i in, int out, int from) {
+  return _mm256_shuffle_epi8(in, _mm256_broadcastsi128_si256(Mask(kReverse16.m[out][from])));
+}
+
+inline void Reverse16x2(const __m256i in[3], __m256i out[3]) {
+  out[0] = _mm256_or_si256(Pick(in[1], 0, 1), Pick(in[2], 0, 2));
+  out[1] =
+      _mm256_or_si256(_mm256_or_si256(Pick(in[0], 1, 0), Pick(in[1], 1, 1)), Pick(in[2], 1, 2));
+  out[2] = _mm256_or_si256(Pick(in[0], 2, 0), Pick(in[1], 2, 1));
+}
+
+// The 48-byte blocks at `low` and `high` as the two halves of three registers.
+inline void Load48x2(const uint8_t* low, const uint8_t* high, __m256i v[3]) {
+  for (int k = 0; k < 3; ++k) {
+    v[k] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high + 16 * k),
+                               reinterpret_cast<const __m128i*>(low + 16 * k));
+  }
+}
+
+inline void Store48x2(uint8_t* low, uint8_t* high, const __m256i v[3]) {
+  for (int k = 0; k < 3; ++k) {
+    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(high + 16 * k),
+                         reinterpret_cast<__m128i*>(low + 16 * k), v[k]);
+  }
+}
 #endif
 
 inline void Flip_Row(uint8_t* p, size_t width) {
   size_t i = 0;
+#if defined(__AVX2__)
+  // Thirty-two pixels from each end: the left blocks at i and i + 16 trade places with the
+  // right blocks at width - 16 - i and width - 32 - i, which is also how their halves line up.
+  for (; 2 * (i + 32) <= width; i += 32) {
+    uint8_t* l0 = p + 3 * i;
+    uint8_t* l1 = p + 3 * (i + 16);
+    uint8_t* r0 = p + 3 * (width - 16 - i);
+    uint8_t* r1 = p + 3 * (width - 32 - i);
+    __m256i lv[3], rv[3], lo[3], ro[3];
+    Load48x2(l0, l1, lv);
+    Load48x2(r0, r1, rv);
+    Reverse16x2(lv, lo);
+    Reverse16x2(rv, ro);
+    Store48x2(l0, l1, ro);
+    Store48x2(r0, r1, lo);
+  }
+#endif
 #if defined(__SSSE3__)
   // Sixteen pixels from each end at a time while the two blocks stay apart.
   for (; 2 * (i + 16) <= width; i += 16) {
