@@ -1,0 +1,568 @@
+#pragma once
+// cls_VideoFile_handler: the one object that stands for the open recording (g_Video_File,
+// recording/video_file.h). It keeps the recording's file, its header document and the surfaces
+// the frames are decoded and drawn into.
+//
+// The class is implemented by concern, one file each:
+//   handler_lifecycle.cpp    construction and destruction, file numbers
+//   handler_open_close.cpp   Open_RGB_File, Close_File, the top delimiter
+//   handler_qv3_header.cpp   reading and writing the .qv3 header record, slot positions
+//   handler_slot_read.cpp    reading a frame slot (Read_RGB_sample)
+//   handler_identity.cpp     is_Zevarine, Marathon_mode, File_num, Show_goalline, Lap_Count, ...
+//   handler_capture*.cpp     the capture-side writer (its members are in the marked section)
+//
+// State: closed while m_File_Num is 0 (no file descriptor held). An open that fails at any step
+// leaves the handler closed with its header document empty; opening while a recording is open
+// closes that recording first.
+//
+// One window thread; no locking.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recording/cdibsection.h"
+#include "recording/qv3_container.h"
+
+class QPaintDevice;
+
+namespace zv {
+
+class Cls_XML_header;
+
+class cls_VideoFile_handler {
+ public:
+  // Class_Initialize: the surfaces, labels and work buffers. Errors are dropped.
+  cls_VideoFile_handler();
+  // Class_Terminate: closes an open recording.
+  ~cls_VideoFile_handler();
+  cls_VideoFile_handler(const cls_VideoFile_handler&) = delete;
+  cls_VideoFile_handler& operator=(const cls_VideoFile_handler&) = delete;
+
+  // ---- Identification (trace lines carry them).
+  // The handler's identification text; start-up gives "obj_QV3_Player".
+  void ID_string(const std::string& id) { M_ID = id; }
+  // The handler's entry in the program-wide file-slot table (0 to 4).
+  void Player_index(int16_t index) { M_index = index; }
+  int16_t p_index() const { return M_index; }
+
+  // ---- Opening and closing.
+  // The device context the legacy open path makes its own contexts from; the .qv3 path keeps it
+  // only.
+  void Set_Screen_HDC(QPaintDevice* hDC) { m_Screen_HDC = hDC; }
+  // The path (Let: also its suffix, the text after the last "." of the file name). Opens
+  // nothing; closing keeps it.
+  const std::string& File_name() const { return m_File_Name; }
+  void File_name(const std::string& path);
+  bool File_open() const { return m_File_Num >= 1; }
+  // Opens File_name as a .qv3 recording: header, frame facts, surfaces, then slots 1, 2 and the
+  // last read (not decoded) as a test. Failures are reported (while trapping is on) and leave
+  // the handler closed.
+  void Open_RGB_File();
+  // Closes the open recording; first writes the header when frames were appended. Only traces
+  // when nothing is open.
+  void Close_File();
+  // The top delimiter row from the header's hdr_spare1 ("0000": none, 0). A text that is not a
+  // number raises error 13 to the caller.
+  void Read_Top_Delimiter();
+  int16_t RGB_Topdelim_Y() const { return m_Topdelim_Y; }
+
+  // ---- The .qv3 header record and slots.
+  // Reads the header record and hands its text to the header document. An XML length of 0 or
+  // less is error 9 (reported while trapping is on) and leaves the document empty. True when the
+  // text was handed over.
+  bool Read_QV3_Headers();
+  // The earlier form of the header read; nothing calls it. Errors go to the caller.
+  void Read_RGB_Headers();
+  // Writes the header document's text as the whole header record at offset 0 in one write and
+  // flushes it to the disk. A text over 32000 bytes (Windows-1252) raises error 9 and leaves the
+  // file as it was. Errors go to the caller.
+  void Write_QV3_header();
+  // Position (1-based) of slot frame_Num; error 6 when it passes the 32-bit range.
+  int32_t RGB_video_adress(int16_t frame_Num) const;
+  // Reads slot FNum (0 reads slot 1); DeComp also decodes it into the frame surface.
+  // A failure is reported and sets g_Sample_Read_Error.
+  void Read_RGB_sample(int16_t FNum, bool DeComp);
+  // Reads and decodes every slot in turn; nothing calls it. Errors go to the caller.
+  void Read_All_RGB_Frames();
+
+  // ---- Facts of the open recording.
+  int32_t Num_Frames() const { return m_Num_Frames; }
+  // Error 6 above 32767.
+  int16_t Num_fields() const;
+  int16_t Width() const { return m_Width; }
+  int16_t Height() const { return m_Height; }
+  // The frame period playback steps by: the frame period of the open recording, halved for the
+  // legacy DV containers.
+  int16_t mill_per_frame() const;
+  // The field period the field drawing counts time with.
+  int32_t Mill_Per_Field() const { return m_Mill_Per_Field; }
+  bool Read_only() const { return m_Read_only; }
+  void Read_only(bool value) { m_Read_only = value; }
+
+  // ---- Identity and display members.
+  // True when the header text last handed to the document contains "Zevarine" or "zevarine"
+  // and parsed.
+  bool is_Zevarine();
+  // The header's marathon_mode; "n" when missing. Callers compare it with "y".
+  std::string Marathon_mode();
+  int16_t File_num() const { return m_File_Num; }
+  // The header's b_show_goalline; the Let does not write the file. Error 91 when missing.
+  bool Show_goalline();
+  void Show_goalline(bool value);
+  // The lap count of the legacy DV extra data; 0 for a .qv3 recording.
+  int16_t Lap_Count() const;
+  // The header's file_comment1; error 91 when missing.
+  std::string File_comment1();
+
+  // The header document, created (empty) when the handler has none. A header read replaces
+  // it; hold no reference across an open.
+  Cls_XML_header& Header();
+
+  // ---- Surfaces (created at construction): element 0 of the deinterlace arrays holds the
+  // decoded frame (source) and the line-doubled field (target); the rotate target the field
+  // turned by 90 degrees.
+  std::array<cDIBSection, 3> obj_DIB_Deint_source;
+  std::array<cDIBSection, 3> obj_DIB_Deint_target;
+  cDIBSection obj_DIB_Rotate_Source;
+  cDIBSection obj_DIB_Rotate_Target;
+
+  // ---- Capture side (the writer's members go here).
+  // Owned by the capture side: everything from here to "End of the capture side". Nothing in the
+  // viewer calls these; they make .qv3 recordings the way the capture program did, and the demo
+  // recording maker and the tests use them.
+  //
+  // Accessors: none writes the file.
+  // The size of the cropped frame; Cropped_Y also re-creates the crop surface at that size.
+  void Cropped_X(int32_t x);
+  void Cropped_Y(int32_t y);
+  // The header's RGB_fps as a number (Get) or as text (Let).
+  int16_t Measured_fps();
+  void Measured_fps(int16_t fps);
+  void RGB_fourcc(const std::string& fourcc);
+  void RGB_JPEG_codec(const std::string& codec);
+  int32_t RGB_Compressed_buffer_Size();
+  std::string RGB_Max_Seen_size();
+  void RGB_Max_Seen_size(const std::string& size);
+  std::string RGB_Comp_Threshold();
+  void RGB_Comp_Threshold(const std::string& threshold);
+  // Values the next Create_QV3_header writes into the new header (the Gets of the same names
+  // read the open recording).
+  void RGB_Topdelim_Y(int16_t td_Y) { m_Topdelim_Y_New = td_Y; }
+  void RGB_interlaced(bool interlaced) { m_Capture_Interlaced = interlaced; }
+  void RGB_Rotated(bool rotated) { m_Capture_Rotated = rotated; }
+  // The first quality Append_RGB_Frame and the slot sizing compress with.
+  void Initial_Quality(int16_t quality) { m_Initial_Quality = quality; }
+
+  // The writer's slot record: its JPEG area sized to `size` bytes (Initialize_RGB_sample), and
+  // filled from an already compressed frame (Setup_RGB_sample; a size beyond the area is
+  // refused with error 9). Append_RGB_sample then appends it.
+  void Initialize_RGB_sample(int32_t size);
+  void Setup_RGB_sample(int32_t capture_local, int32_t capture_mill, const uint8_t* source,
+                        int32_t size, int32_t quality, int16_t width, int16_t height,
+                        int32_t events);
+
+  // Compresses captured frame `frame_number` of g_Video_Buffers at Comp_Quality into the JPEG
+  // work buffer (Last_JPEG_Addr, Last_JPEG_Size). Errors are reported.
+  void Compress_Frame(int16_t frame_number, int16_t Comp_Quality);
+  // Chooses the slot's JPEG area D from three sample frames of g_Video_Buffers (of the
+  // Video_Coll.Count() frames to come) and writes it into the header.
+  void Calculate_Compressed_Size(const class Video_Buffer_Collection& Video_Coll);
+  // Sizes the slot's JPEG area to jz bytes; 0 only says that compression failed.
+  void Set_JPG_Maxsize(int32_t jz);
+  // A new header document with the capture values above, written as the header record of
+  // File_name; the file is created, or truncated when it exists, and closed again.
+  void Create_QV3_header();
+  void Compress_and_Write_RGB_frame() {}
+
+  // The writer.
+  // Creates File_name (truncating a file of that name) and keeps it open.
+  void Create_File();
+  void Initiate_QV3_File(const std::string& file_name);
+  void Initiate_QVK_File();
+  bool File_Initiated() const { return m_File_Initiated; }
+  // A new default header tree, written into the file.
+  void ReCreate_XML_header();
+  std::string Get_DOM_string();
+  // Opens File_name when closed (reading its header) and goes on at the end of the file.
+  void Open_qv3_for_Append();
+  // Appends the slot record as Setup_RGB_sample filled it.
+  void Append_RGB_sample();
+  // Appends a frame compressed elsewhere. A JPEG larger than the slot's area is refused (and
+  // reported); nothing is written then.
+  void Append_Compressed_RGB_Frame(int32_t Capture_Local, int32_t Capture_Mill,
+                                   int32_t Capture_Delta, int16_t Used_Quality, int32_t JPEG_size,
+                                   const uint8_t* JPEG_addr, int32_t HDMI_events);
+  // Compresses captured frame `index` of g_Video_Buffers from Initial_Quality down (x 0.85 a
+  // step) until it fits the slot's area, and appends it. A frame that does not fit even at the
+  // lowest quality (3) is refused and reported; nothing is written then.
+  void Append_RGB_Frame(int16_t index);
+  void xFix_starttime() {}
+
+  // What the writer made last, for the tools and the tests.
+  const uint8_t* Last_JPEG_Addr() const { return m_Last_JPEG_Addr; }
+  int32_t Last_JPEG_Size() const { return m_Last_JPEG_Size; }
+  int32_t Area_Size() const { return m_Area_Size; }
+  int32_t Measured_Sample_Size() const { return m_Measured_Sample_Size; }
+  int32_t RGB_frames_appended() const { return m_RGB_frames_appended; }
+
+ private:
+  // Opens File_name for the writer, taking a file number: `create` makes the file or empties
+  // the one there.
+  void Open_For_Capture(bool create);
+  // Opens File_name when closed, reads its header and goes to the end (the appends' step 1).
+  void Reopen_For_Append();
+  // The header write of a recording being made: the whole record at offset 0, opening the file
+  // for the write when it is closed and closing it again.
+  void Write_Capture_Header();
+  // Compress_Frame without its error report, for the callers that report under their own name.
+  void Compress_Frame_Body(int16_t frame_number, int16_t Comp_Quality);
+  // Writes the writer's slot record at the end of the file and counts it.
+  void Write_Slot_Record();
+  void Note_JPEG_Size(int32_t size);
+
+  int32_t m_Crop_X = 0;
+  int32_t m_Crop_Y = 0;
+  cDIBSection m_Crop_Surface;
+  Bitmap_Info m_Crop_Info;
+  const uint8_t* m_Last_JPEG_Addr = nullptr;
+  int32_t m_Last_JPEG_Size = 0;
+  int32_t m_Area_Size = 0;
+  bool m_Use_JPEG_Library = true;
+  bool m_Capture_Interlaced = false;
+  bool m_Capture_Rotated = false;
+  int16_t m_Topdelim_Y_New = 0;
+  bool m_Preview_On = false;
+  int16_t m_Capture_Fps = 0;
+  std::string m_File_Comment;
+  int32_t m_Image_Size = 0;
+  int16_t m_Initial_Quality = 0;
+  bool m_File_Initiated = false;
+  // The slot as the writer will write it next; its Area is D bytes.
+  RGB_Sample m_Write_Sample;
+  // Offset (0-based) where the next slot goes, and the noted starts of slots 1 and 2 (1-based).
+  int64_t m_Append_Offset = 0;
+  int64_t m_Slot1_Position = 0;
+  int64_t m_Slot2_Position = 0;
+
+ public:
+  // ---- End of the capture side.
+
+ private:
+  // Takes the lowest free file number (1 to 511), as FreeFile did; error 67 when none is free.
+  static int16_t Take_File_Number();
+  static void Release_File_Number(int16_t number);
+  // Closes the descriptor and gives the file number back; nothing else.
+  void Release_File() noexcept;
+  // After a failed open: the file released, the header document emptied, the frame facts reset.
+  void Abandon_Open() noexcept;
+  // The frame facts Close_File resets.
+  void Reset_Recording_State();
+
+  // The open recording.
+  int16_t m_File_Num = 0;
+  int m_Fd = -1;
+  std::string m_File_Name;
+  std::string m_file_suffix;
+  int64_t m_File_Size = 0;
+  int32_t m_Slot_Base = qv3::Slot_Base_Position;
+  int32_t m_Sample_Size = 0;
+  int16_t m_Num_RGB_Frames = 0;
+  int32_t m_Num_Frames = 0;
+  int32_t m_Num_Fields = 0;
+  int32_t m_Mill_Per_Frame = 0;
+  int32_t m_Mill_Per_Field = 0;
+  int16_t m_Width = 0;
+  int16_t m_Height = 0;
+  int16_t m_RGB_X = 0;
+  int16_t m_RGB_Y = 0;
+  bool m_RGB_Interlaced = false;
+  std::string m_RGB_Fourcc;
+  std::string m_RGB_Codec = "Intel";
+  int16_t m_JPEG_Quality = 0;
+  bool m_Rotated = false;
+  int16_t m_Topdelim_Y = 0;
+  bool m_Read_only = false;
+
+  // The slot read last.
+  int16_t m_Last_Sample_Num = 0;
+  RGB_Sample m_Sample;
+  // The slot read last lies wholly in the file and within the frame count.
+  bool m_Sample_Complete = false;
+  int32_t m_Current_Frame = 0;
+  int32_t m_Frame_Stamp = 0;
+  const uint8_t* m_Frame_Bits = nullptr;
+
+  QPaintDevice* m_Screen_HDC = nullptr;
+
+  // Capture-side counters, written into the header when the recording is closed.
+  int32_t m_RGB_frames_appended = 0;
+  int32_t m_frames_appended = 0;
+  int32_t m_Largest_JPEG = 0;
+  int32_t m_Smallest_JPEG = 0;
+  int16_t m_Segments = 0;
+  int32_t m_Measured_Sample_Size = 0;
+  // The capture-side encoder's work buffer, indexes 0 to 1000000.
+  std::vector<uint8_t> m_JPEG_Buffer;
+
+  // The legacy DV extra data (192 bytes); a .qv3 recording never fills it.
+  std::array<uint8_t, 192> DV_Extra_Data{};
+
+  int16_t M_index = 0;
+  std::string M_ID;
+
+  std::unique_ptr<Cls_XML_header> m_XML_Header;
+
+  // ==== Header-backed facts, race data and results, properties text, time conversions ====
+  // The members below tell the rest of the program what the open recording is and keep its race
+  // data. A member that reads or writes the header creates the header document when the handler
+  // has none, then forwards to one member of it: a missing element (error 91), a text that is
+  // not a number (13) or a 16-bit overflow (6) reaches the caller. A setter marked "persists"
+  // writes the header into the file itself (Write_XML_Header); every other setter changes the
+  // document only, and its caller writes the header when it is done.
+ public:
+  // -- Header persistence.
+  // Writes the header document back into the recording, stamped with the time and the program.
+  // Errors are reported; the write returns normally.
+  void Write_XML_Header();
+  // Whether the recording keeps a header this program rewrites: a .qv3 (suffix in any case),
+  // a .qv1 or .qv2, or an AVI with a header chunk. Refreshes the suffix from the file name.
+  bool Has_XML_header();
+  const std::string& Current_File_Suffix() const { return m_file_suffix; }
+
+  // -- The file and its frames.
+  // The file's length; error 6 for a file of 2 GiB or more, error 53 when it is missing.
+  int32_t File_size() const;
+  // The header's frame count, and twice it as fields (error 6 above 16383 frames).
+  int32_t QV3_Num_Frames();
+  int16_t QV3_Num_fields();
+  // The header's frame count at 25 frames per second, rounded half to even.
+  int16_t Seconds();
+  bool RGB_Rotated();
+  std::string Creation_date();
+  void Creation_date(const std::string& value);
+  // last_capture_time, or the creation date when it is missing.
+  std::string Last_Capture_time();
+  void Last_Capture_time(const std::string& value);
+  void Running_Fps(int16_t fps);
+  void Golfing(bool value);
+
+  // -- The capturing computer and program (fixed texts when an element is missing).
+  std::string Computer_name();
+  std::string Computer_CPUInfo();
+  std::string OS_version();
+  std::string OS_bitness();
+  std::string CPU_bitness();
+  std::string Capture_Info();
+  void Capture_Info(const std::string& value);
+  std::string Phidget_serial();
+  std::string Program_ID();
+  std::string Program_Major();
+  std::string Program_Minor();
+  std::string Program_Revision();
+
+  // -- Overlay flags, goal line, lanes.
+  bool Lanes_flipped();
+  void Lanes_flipped(bool value);
+  bool Lanes_reversed();
+  void Lanes_reversed(bool value);
+  // True when the element is missing.
+  bool Lanes_Visible();
+  void Lanes_Visible(bool value);
+  // The race section's event name, "Unknown" when missing. The Let writes the first event_name
+  // anywhere and persists.
+  std::string Event_name();
+  void Event_name(const std::string& value);
+  // Fills the four in turn; a failure stops at the element concerned.
+  void Get_Goalline(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
+  // Does not persist (Fix_Goal_Line does).
+  void Set_Goal_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // Does not persist (Lane_count does).
+  void Num_Lanes(int16_t value);
+  int16_t Start_lane();
+  bool Start_Lane_Zero();
+  void Start_Lane_Zero(bool value);
+
+  // -- The frame and field on display.
+  // The field (1 or 2) within its frame of the field drawn last.
+  int16_t Field_To_Show() const;
+  int16_t xField_To_Show() const { return Field_To_Show(); }
+  // The field number drawn last, and the same counted from the legacy start field.
+  int32_t xCurrent() const { return m_Displayed_Field; }
+  int32_t Current_net() const { return m_Displayed_Field - m_Legacy_Start_Field + 1; }
+  // The capture event counter of the frame slot read last.
+  int32_t Capture_HDMI_events() const { return m_Sample.Capture_Events; }
+  // The frame held by the legacy frame store; 0 for a .qv3 recording.
+  int32_t Frame_in_store() const { return m_Frame_In_Store; }
+  // Fields of the legacy DV extra data; 0 for a .qv3 recording, which never fills it.
+  int32_t Capture_mill_time() const;
+  int32_t Frame_time() const;
+  // "\r\n" and "DV frame timestamp = " with the legacy extra data's capture time.
+  std::string Timestamp_string() const;
+  // The capture time of the frame read last: the slot's for a .qv3, the legacy extra data's for
+  // a .qv1 or .qv2, 0 otherwise; formatted as a race time (nothing for other suffixes).
+  int32_t Timestamp_long() const;
+  std::optional<std::string> Timestamp_formatted() const;
+
+  // -- Player times (milliseconds): the legacy reader's frame time, the time of the field drawn
+  // last, each less the base time.
+  float Player_Time() const { return m_Player_Time - m_Base_Time; }
+  float Player_Effective_Time() const { return m_Elapsed_Time - m_Base_Time; }
+  void Set_Base_time(bool from_player_time) { m_Base_Time = from_player_time ? m_Player_Time : 0; }
+  bool has_Base_Time() const;
+
+  // -- Members of the sibling products and the legacy containers whose values this program
+  // never sets; they keep their interface and report nothing.
+  bool has_selrect() const { return false; }
+  int16_t impact_pos() const { return 0; }
+  int16_t Impact_Time() const { return 0; }
+  int16_t Model_frame_at_Impact() const { return 0; }
+  bool Is_Deinterlaced() const { return false; }
+  int16_t model_Frame() const { return 0; }
+  int16_t AVI_length_Seconds() const { return 0; }
+  int16_t Weight_percent() const { return 0; }
+  int16_t SelRect_top() const { return 0; }
+  int16_t SelRect_left() const { return 0; }
+  int16_t SelRect_right() const { return 0; }
+  int16_t SelRect_bottom() const { return 0; }
+  int16_t SelRect_width() const { return 0; }
+  int16_t Selrect_Height() const { return 0; }
+  std::string Hash_atype() const { return {}; }
+  std::string DV_date() const { return {}; }
+  int16_t coord_x(int16_t /*channel*/) const { return 0; }
+  int16_t coord_y(int16_t /*channel*/) const { return 0; }
+  void Owner(const std::string& owner) { m_Owner = owner; }
+  void Tolerances(int16_t hue, int16_t saturation, int16_t luminance) {
+    m_Tolerances = {hue, saturation, luminance};
+  }
+
+  // -- Race data: lanes, goal line, heats, results (heat and lane numbers as the header keys
+  // them; the windows use heat 1 and lanes 0 to 15).
+  std::string Zevarine_Marathon_Class_Name(int16_t Class);
+  void Zevarine_Marathon_Class_Name(int16_t Class, const std::string& name);
+  std::string Zevarine_Marathon_Class_Start(int16_t Class);
+  void Zevarine_Marathon_Class_Start(int16_t Class, const std::string& start);
+  int16_t Lane_count();
+  // Persists.
+  void Lane_count(int16_t lanes);
+  void File_Lane_Pos(int16_t lane, int32_t x, int32_t y);
+  // The lane mark's position, narrowed to 16 bits (error 6 above 32767).
+  int16_t LaneX(int16_t lane);
+  int16_t LaneY(int16_t lane);
+  // Does nothing; the results are stored through Heat_result and its siblings.
+  void xSet_Time(int16_t lane, int32_t time);
+  // Persists.
+  void Fix_Goal_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // A heat id of exactly one blank reads as empty. The Let does not persist; Update_Heat_ID
+  // does.
+  std::string heat_id(int16_t heat);
+  void heat_id(int16_t heat, const std::string& id);
+  void Update_Heat_ID(int16_t heat, const std::string& id);
+  std::string Heat_comment(int16_t heat);
+  void Heat_comment(int16_t heat, const std::string& comment);
+  int32_t Heat_result(int16_t heat, int16_t lane);
+  void Heat_result(int16_t heat, int16_t lane, int32_t time);
+  int32_t Heat_Clicktime(int16_t heat, int16_t lane);
+  void Heat_Clicktime(int16_t heat, int16_t lane, int32_t tick);
+  int32_t Heat_Goalfield(int16_t heat, int16_t lane);
+  void Heat_Goalfield(int16_t heat, int16_t lane, int32_t field);
+  // As Heat_result, but 0 without asking the header while no recording has been named.
+  int32_t Heat_time(int16_t heat, int16_t lane);
+  void Heat_time(int16_t heat, int16_t lane, int32_t time);
+  void Start_local_mill(int16_t heat, int32_t mill);
+  void Start_PC_mill(int16_t heat, int32_t mill);
+  // The heat's start as a local time of day and as a millisecond tick; 0 without asking the
+  // header while no recording has been named.
+  int32_t Start_local_Mill_Time(int16_t heat);
+  int32_t Start_PC_Mill_time(int16_t heat);
+  void Start_PC_Mill_time(int16_t heat, int32_t mill);
+  // 0 when the element is missing or not a number.
+  int32_t Start_HDMI_events(int16_t heat);
+  void Start_HDMI_events(int16_t heat, int32_t events);
+  // The heat starts now (local time of day and tick), or is cleared; both persist.
+  void Set_Multi_Start(int16_t heat);
+  void Clear_Multi_Start(int16_t heat);
+  // Clears the local start of every heat; does not persist.
+  void Clear_Heats();
+  int32_t Heat_Start_Correction(int16_t heat);
+  // Persists.
+  void Heat_Start_Correction(int16_t heat, int32_t mill);
+  // Empty when missing.
+  std::string Capture_source();
+  void Capture_source(const std::string& value);
+  std::string Capture_property();
+  void Capture_property(const std::string& value);
+  std::string Capture_sample_size();
+  void Capture_sample_size(const std::string& value);
+
+  // -- Properties text and diagnostics.
+  // The properties window's text of the open .qv3 recording, lines joined by CR LF; empty while
+  // no recording is named. Errors (a recording without frames, a missing file) reach the caller.
+  std::string QV3_Properties();
+  // The file's dates in the general date format. Errors reach the caller.
+  std::string DateLastModified() const;
+  std::string DateCreated() const;
+  // -1 when the file exists but cannot be had for itself (unreadable, or locked by another
+  // holder), 0 when it can, -999 when it does not exist.
+  static int16_t IsFileInUse(const std::string& path);
+  // Compares the named recording's slot size in its header with the distance between its first
+  // two slot markers, and says "sample size missmatch!" when they differ. The open recording is
+  // left as it is. Errors (fewer than two markers among the first 400000 bytes) reach the caller.
+  void Analyze_Sample_Length(const std::string& file_name);
+  void DIB_to_File(bool do_Compress, cDIBSection* obj_DIB_array, int16_t last_DIB);
+
+  // -- Time synchronisation and pre-read.
+  // The field (or, stepping by frames, the frame) shown at a time from the start, in ms.
+  int16_t Synch_time(float time);
+  // The field (or frame) at a percentage of the recording; nothing after a reported error.
+  std::optional<int32_t> Synch_percentage(int16_t percent);
+  // A model frame moved by the video offset, kept within 1 to Num_Frames.
+  int16_t Synch_model(int16_t model_Frame);
+  int16_t Video_Offset() const { return m_Video_Offset; }
+  void Video_Offset(int16_t offset) { m_Video_Offset = offset; }
+  // The time of the picture drawn last, in whole milliseconds, and in seconds as "#0.00".
+  int32_t Effective_time() const;
+  std::string Formatted_Time() const;
+  void set_Synchtype(int16_t sType) { m_Synch_Type = sType; }
+  int16_t Synch_type() const { return m_Synch_Type; }
+  // Reads the whole open file into memory for the legacy frame reader. Errors reach the caller.
+  void Read_File_to_Memory();
+  // Reads the open file once from its start to its end, so later reads come from the cache.
+  void Preread_File();
+  // The handler's events, which no window handles: the pre-read's progress in percent (-1 when
+  // done), and the start and end of a read into memory.
+  std::function<void(int16_t& percent)> On_Preread_Progress;
+  std::function<void()> On_Read_To_Memory_Start;
+  std::function<void()> On_Read_To_Memory_End;
+
+ private:
+  // Kept by the field drawing: the field number drawn last, its field within the frame (1 or 2),
+  // its time from the start field, and the legacy start field (0 for a .qv3, counted as 1).
+  int32_t m_Displayed_Field = 0;
+  int32_t m_Field_In_Frame = 0;
+  float m_Elapsed_Time = 0;
+  int16_t m_Legacy_Start_Field = 0;
+  // Kept by the legacy containers: the frame in store and its player time, the AVI header chunk.
+  int32_t m_Frame_In_Store = 0;
+  float m_Player_Time = 0;
+  int32_t m_QVXM_Pos = 0;
+  float m_Base_Time = 0;
+  std::string m_Owner;
+  std::array<int16_t, 3> m_Tolerances{};
+  // The conversions: stepping by frames (legacy) or fields, what they computed last.
+  bool m_Frame_Mode = false;
+  int32_t m_Synch_Frame = 0;
+  int32_t m_Synch_Field = 0;
+  int16_t m_Video_Offset = 0;
+  int16_t m_Synch_Type = 0;
+  // The whole file, when read into memory.
+  std::vector<uint8_t> m_File_Bytes;
+  bool m_File_In_Memory = false;
+  // ==== end of header-backed facts, race data, properties text, time conversions ====
+};
+
+}  // namespace zv

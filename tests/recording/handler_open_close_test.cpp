@@ -1,0 +1,321 @@
+// Opening and closing .qv3 recordings through the handler: the frame facts an open gives, what
+// a failed open leaves behind, and the header record written back in place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/error_trap.h"
+#include "core/globals.h"
+#include "header/cls_xml_header.h"
+#include "platform/vb_error.h"
+#include "recording/cls_videofile_handler.h"
+#include "recording/video_file.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/recording/scratch_folder.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace zv {
+namespace {
+
+struct Report {
+  std::string description;
+  int32_t number;
+  std::string procedure;
+};
+
+// Error trapping on, as in the built program; every report is kept, and every dialog must be
+// expected.
+class Handler_Open : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    was_compiled_ = g_Compiled;
+    g_Compiled = true;
+    Set_Error_Report_Sink([this](const std::string& desc, int32_t num, int32_t,
+                                 const std::string& proc, const std::string&) {
+      reports_.push_back({desc, num, proc});
+    });
+  }
+  void TearDown() override {
+    Set_Error_Report_Sink({});
+    g_Compiled = was_compiled_;
+  }
+
+  void Open(const std::string& path) {
+    handler_.Close_File();
+    handler_.File_name(path);
+    handler_.Open_RGB_File();
+  }
+
+  static test::Recording_Spec Spec(int frames, bool interlaced) {
+    test::Recording_Spec spec;
+    spec.width = 96;
+    spec.height = 64;
+    spec.frames = frames;
+    spec.interlaced = interlaced;
+    return spec;
+  }
+
+  static size_t Open_Descriptors() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+      ++n;
+    }
+    return n;
+  }
+
+  void Expect_Closed(const std::string& why) {
+    EXPECT_FALSE(handler_.File_open()) << why;
+    EXPECT_EQ(handler_.File_num(), 0) << why;
+    EXPECT_EQ(handler_.Num_Frames(), 0) << why;
+    EXPECT_FALSE(handler_.is_Zevarine()) << why;
+    EXPECT_EQ(handler_.Header().XML_string(), "") << why;
+  }
+
+  test::Scratch_Folder dir_;
+  Scripted_Dialogs dialogs_;
+  cls_VideoFile_handler handler_;
+  std::vector<Report> reports_;
+  bool was_compiled_ = false;
+};
+
+TEST_F(Handler_Open, OpenCloseAndOpenAProgressiveRecording) {
+  test::Make_Recording(Spec(4, true)).Write(dir_ / "interlaced.qv3");
+  test::Make_Recording(Spec(3, false)).Write(dir_ / "progressive.qv3");
+
+  Open(dir_ / "interlaced.qv3");
+  EXPECT_TRUE(handler_.File_open());
+  EXPECT_GT(handler_.File_num(), 0);
+  EXPECT_EQ(handler_.Num_Frames(), 4);
+  EXPECT_EQ(handler_.Num_fields(), 8);
+  EXPECT_EQ(handler_.mill_per_frame(), 40);
+  EXPECT_EQ(handler_.Mill_Per_Field(), 20);
+  EXPECT_EQ(handler_.Width(), 96);
+  EXPECT_EQ(handler_.Height(), 64);
+  EXPECT_TRUE(handler_.is_Zevarine());
+  EXPECT_FALSE(g_Sample_Read_Error);
+  // The frame and field surfaces follow the recording's width; the turned one its shape.
+  EXPECT_EQ(handler_.obj_DIB_Deint_source[0].Width(), 96);
+  EXPECT_EQ(handler_.obj_DIB_Deint_target[0].Height(), 64);
+  EXPECT_EQ(handler_.obj_DIB_Rotate_Target.Width(), 64);
+  EXPECT_EQ(handler_.obj_DIB_Rotate_Target.Height(), 96);
+  EXPECT_EQ(handler_.obj_DIB_Deint_source[1].Width(), 720);
+
+  handler_.Close_File();
+  EXPECT_FALSE(handler_.File_open());
+  EXPECT_EQ(handler_.File_num(), 0);
+  EXPECT_EQ(handler_.Num_Frames(), 0);
+  EXPECT_EQ(handler_.Width(), 0);
+  EXPECT_EQ(handler_.File_name(), dir_ / "interlaced.qv3");
+
+  Open(dir_ / "progressive.qv3");
+  EXPECT_TRUE(handler_.File_open());
+  EXPECT_EQ(handler_.Num_Frames(), 3);
+  EXPECT_EQ(handler_.Num_fields(), 3);
+  EXPECT_EQ(handler_.Mill_Per_Field(), 20);
+  EXPECT_EQ(handler_.mill_per_frame(), 20);
+  EXPECT_TRUE(reports_.empty()) << reports_[0].description;
+}
+
+TEST_F(Handler_Open, OneFrameAndDamagedMarkersStillOpen) {
+  test::Recording_Builder one = test::Make_Recording(Spec(1, true));
+  one.magic = "XXXX";
+  one.end_marker = "";
+  one.header_length = -3;
+  one.Write(dir_ / "one.qv3");
+  Open(dir_ / "one.qv3");
+  EXPECT_TRUE(handler_.File_open());
+  EXPECT_EQ(handler_.Num_Frames(), 1);
+  EXPECT_EQ(handler_.Num_fields(), 2);
+
+  // A length above the area is cut to the area; the text ends at its first zero byte.
+  test::Recording_Builder long_length = test::Make_Recording(Spec(3, true));
+  long_length.xml_length = 40000;
+  long_length.Write(dir_ / "long.qv3");
+  Open(dir_ / "long.qv3");
+  EXPECT_TRUE(handler_.File_open());
+  EXPECT_EQ(handler_.Num_Frames(), 3);
+
+  // A last slot cut short by the end of the file does not stop the open.
+  test::Recording_Builder cut = test::Make_Recording(Spec(3, true));
+  cut.truncate_to = static_cast<size_t>(cut.Slot_Offset(3) + 60);
+  cut.Write(dir_ / "cut.qv3");
+  Open(dir_ / "cut.qv3");
+  EXPECT_TRUE(handler_.File_open());
+  EXPECT_FALSE(g_Sample_Read_Error);
+  EXPECT_TRUE(reports_.empty()) << reports_[0].description;
+}
+
+TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
+  test::Make_Recording(Spec(3, true)).Write(dir_ / "good.qv3");
+  std::filesystem::create_directory(dir_ / "folder.qv3");
+  test::Make_Recording(Spec(3, true)).Write(dir_ / "readonly.qv3");
+  std::filesystem::permissions(dir_ / "readonly.qv3", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read);
+
+  const std::string open_proc = "Open_file of Class Module Class_RGB_file_handler";
+  const std::string read_proc = "Read_QV3_Headers of Class Module cls_VideoFile_handler";
+  struct Case {
+    std::string name;
+    std::function<void(test::Recording_Builder&)> damage;  // empty: the file named as it is
+    int32_t number;
+    std::string procedure;
+    std::string description;  // empty: any
+  };
+  auto facts = [](std::function<void(test::Header_Facts&)> change) {
+    return [change](test::Recording_Builder& rec) {
+      test::Header_Facts f;
+      f.rgb_x = "96";
+      f.rgb_y = "64";
+      f.sample_size = std::to_string(rec.Sample_Size());
+      f.num_frames = "3";
+      change(f);
+      rec.Set_Header(f);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"missing.qv3", {}, vberr::File_Not_Found, open_proc, ""},
+      {"folder.qv3", {}, vberr::Path_File_Access_Error, open_proc, ""},
+      {"readonly.qv3", {}, vberr::Permission_Denied, open_proc, ""},
+      {"length0.qv3", [](auto& r) { r.xml_length = 0; }, 9, read_proc, ""},
+      {"length-1.qv3", [](auto& r) { r.xml_length = -1; }, 9, read_proc, ""},
+      {"notxml.qv3", [](auto& r) { r.xml = "<QVK_header><RGB_X>96</RGB_X>"; }, 9, open_proc,
+       "Corrupt file, (Header not readable)"},
+      {"slot0.qv3", facts([](auto& f) { f.sample_size = "0"; }), 9, open_proc,
+       "Corrupt file, (Invalid slot size 0)"},
+      {"slot58.qv3", facts([](auto& f) { f.sample_size = "58"; }), 9, open_proc,
+       "Corrupt file, (Invalid slot size 58)"},
+      {"width0.qv3", facts([](auto& f) { f.rgb_x = "0"; }), 9, open_proc,
+       "Corrupt file, (Invalid frame size 0 x 64)"},
+      {"height-1.qv3", facts([](auto& f) { f.rgb_y = "-1"; }), 9, open_proc,
+       "Corrupt file, (Invalid frame size 96 x -1)"},
+      {"huge.qv3", facts([](auto& f) { f.rgb_x = "30000"; }), 9, open_proc,
+       "Corrupt file, (Invalid frame size 30000 x 64)"},
+      {"wide.qv3", facts([](auto& f) { f.rgb_x = "40000"; }), vberr::Overflow, open_proc, ""},
+      {"frames.qv3", facts([](auto& f) { f.num_frames = "-5"; }), 9, open_proc,
+       "Corrupt file, (Invalid frame count -5)"},
+      {"far.qv3", facts([](auto& f) {
+         f.sample_size = "100000000";
+         f.num_frames = "30";
+       }),
+       9, open_proc, "Corrupt file, (Slots beyond 2 GB)"},
+      {"delimiter.qv3", facts([](auto& f) { f.hdr_spare1 = "top"; }), vberr::Type_Mismatch,
+       open_proc, ""},
+      {"nowidth.qv3", [](auto& r) { r.xml = "<QVK_header><zevarine/></QVK_header>"; },
+       vberr::Object_Variable_Not_Set, open_proc, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.damage) {
+      test::Recording_Builder rec = test::Make_Recording(Spec(3, true));
+      c.damage(rec);
+      rec.Write(dir_ / c.name);
+    }
+    Open(dir_ / "good.qv3");
+    ASSERT_TRUE(handler_.File_open()) << c.name;
+    const size_t descriptors = Open_Descriptors();
+    reports_.clear();
+
+    handler_.File_name(dir_ / c.name);
+    handler_.Open_RGB_File();  // opening while open closes the good recording first
+    Expect_Closed(c.name);
+    EXPECT_EQ(Open_Descriptors(), descriptors - 1) << c.name;
+    ASSERT_EQ(reports_.size(), 1u) << c.name;
+    EXPECT_EQ(reports_[0].number, c.number) << c.name << ": " << reports_[0].description;
+    EXPECT_EQ(reports_[0].procedure, c.procedure) << c.name;
+    if (!c.description.empty()) {
+      EXPECT_EQ(reports_[0].description, c.description) << c.name;
+    }
+  }
+  // The next good open works as ever.
+  Open(dir_ / "good.qv3");
+  EXPECT_TRUE(handler_.File_open());
+  EXPECT_TRUE(handler_.is_Zevarine());
+}
+
+TEST_F(Handler_Open, FailuresReachTheCallerWhileTrappingIsOff) {
+  g_Compiled = false;
+  test::Recording_Builder rec = test::Make_Recording(Spec(2, true));
+  rec.xml_length = 0;
+  rec.Write(dir_ / "length0.qv3");
+  handler_.File_name(dir_ / "length0.qv3");
+  int32_t number = 0;
+  try {
+    handler_.Open_RGB_File();
+  } catch (const VbError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, vberr::Subscript_Out_Of_Range);
+  Expect_Closed("untrapped");
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(Handler_Open, TopDelimiterFromTheHeader) {
+  for (const auto& [text, row] :
+       std::vector<std::pair<std::string, int16_t>>{{"0000", 0}, {"0120", 120}, {"7", 7}}) {
+    test::Recording_Spec spec = Spec(2, true);
+    spec.header.hdr_spare1 = text;
+    test::Make_Recording(spec).Write(dir_ / "top.qv3");
+    Open(dir_ / "top.qv3");
+    EXPECT_EQ(handler_.RGB_Topdelim_Y(), row) << text;
+  }
+}
+
+TEST_F(Handler_Open, CloseWithNothingOpenOnlyTraces) {
+  handler_.Close_File();
+  handler_.Close_File();
+  EXPECT_FALSE(handler_.File_open());
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(Handler_Open, HeaderRecordIsRewrittenInPlaceOrNotAtAll) {
+  test::Make_Recording(Spec(3, true)).Write(dir_ / "heat.qv3");
+  const std::vector<uint8_t> before = test::File_Bytes(dir_ / "heat.qv3");
+  Open(dir_ / "heat.qv3");
+  ASSERT_TRUE(handler_.File_open());
+
+  // Too long by one byte after encoding ("é" is one byte in the recording): refused whole.
+  Cls_XML_header& hdr = handler_.Header();
+  const std::string open_tag = "<QVK_header><c>";
+  const std::string close_tag = "</c></QVK_header>";
+  const size_t fill = 32001 - open_tag.size() - close_tag.size();
+  hdr.XML_string(open_tag + std::string(fill - 1, 'a') + "\xC3\xA9" + close_tag);
+  ASSERT_EQ(hdr.Len_XML(), 32001);
+  g_Compiled = false;
+  int32_t number = 0;
+  try {
+    handler_.Write_QV3_header();
+  } catch (const VbError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, vberr::Subscript_Out_Of_Range);
+  EXPECT_EQ(test::File_Bytes(dir_ / "heat.qv3"), before);
+
+  // Exactly 32000 bytes fit and read back whole.
+  hdr.XML_string(open_tag + std::string(fill - 2, 'a') + "\xC3\xA9" + close_tag);
+  ASSERT_EQ(hdr.Len_XML(), 32000);
+  const std::string written = hdr.XML_string();
+  handler_.Write_QV3_header();
+  const std::vector<uint8_t> after = test::File_Bytes(dir_ / "heat.qv3");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_TRUE(std::equal(after.begin() + 32016, after.end(), before.begin() + 32016));
+  EXPECT_EQ(after[12 + 32000 - close_tag.size() - 1], 0xE9);
+  EXPECT_TRUE(handler_.Read_QV3_Headers());
+  EXPECT_EQ(handler_.Header().XML_string(), written);
+}
+
+TEST(Video_File, StartUpHookCreatesTheOneHandler) {
+  Release_Video_File_Handler();
+  cls_VideoFile_handler& first = Create_Video_File_Handler("obj_QV3_Player");
+  EXPECT_EQ(&first, g_Video_File.get());
+  EXPECT_EQ(&Create_Video_File_Handler("again"), &first);
+  EXPECT_FALSE(first.File_open());
+  Release_Video_File_Handler();
+  EXPECT_EQ(g_Video_File, nullptr);
+}
+
+}  // namespace
+}  // namespace zv
