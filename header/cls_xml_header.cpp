@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/file_utils.h"
 #include "core/globals.h"
 #include "core/trace.h"
 #include "header/xml_access.h"
@@ -183,9 +184,7 @@ void Cls_XML_header::Dump_XML_to_File(const std::string& name) {
     bytes = Utf8_To_Cp1252(bytes);
   }
 
-  std::error_code ec;
-  fs::remove(path, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) Raise(Vb_Error_From_Errno(ec.value()));
+  Kill_File(path.string());
   // Created anew, never through a link that someone put in the name's place meanwhile.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) Raise(Vb_Error_From_Errno(errno));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/file_utils.h"
 #include "core/formatting.h"
 #include "core/globals.h"
 #include "core/program_state.h"
@@ -79,9 +80,6 @@ std::string Exe_Name_Text() {
   return ec ? std::string() : exe.stem().string();
 }
 
-// The program file's date as text; a build with trapping off says so instead.
-std::string Exe_File_Date_Text() { return g_Compiled ? std::string() : "Not compiled"; }
-
 }  // namespace
 
 void Cls_XML_header::Create_Header() {
@@ -145,7 +143,7 @@ void Cls_XML_header::Build_File_Data(pugi::xml_node root) {
   Line(fd, "compile_date", Build_Date);
   Line(fd, "computer_uptime", Computer_Uptime_String());
   Line(fd, "program_uptime", Program_Uptime_String());
-  Line(fd, "exe_filedate", Exe_File_Date_Text());
+  Line(fd, "exe_filedate", FileDate());
   Line(fd, "os_version", g_OS_Name);
   Line(fd, "subject_name", "0000");
   for (int i = 1; i <= 5; ++i) Line(fd, "file_comment" + std::to_string(i), "0000");

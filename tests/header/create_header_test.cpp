@@ -151,6 +151,7 @@ TEST_F(Create_Header, FileDataElementsDefaultsAndBreaks) {
       {"prog_id", "Zevarine_HDMI, Free v."},
       {"exe_name", "zv_header_tests"},
       {"prog_version", "IDE"},
+      {"exe_filedate", "Not compiled"},
       {"prog_major", std::to_string(Version_Major)},
       {"prog_minor", std::to_string(Version_Minor)},
       {"prog_revision", std::to_string(Version_Revision)},
@@ -170,6 +171,8 @@ TEST_F(Create_Header, FileDataElementsDefaultsAndBreaks) {
   hdr.Create_Header();
   Built compiled(hdr);
   EXPECT_EQ(xml::Element_Text(compiled.first("prog_version")), "Compiled");
+  EXPECT_NE(xml::Element_Text(compiled.first("exe_filedate")), "Not compiled");
+  EXPECT_NE(xml::Element_Text(compiled.first("exe_filedate")), "");
 }
 
 TEST_F(Create_Header, FrameStreamDescription) {
