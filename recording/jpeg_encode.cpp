@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/vb_convert.h"
+#include "recording/cdibsection.h"
 #include "platform/vb_error.h"
 
 namespace zv {
@@ -82,6 +83,13 @@ bool Save_JPG_To_Buffer(const Bgr_Picture& picture, uint8_t* buffer, int32_t& si
   std::memcpy(buffer, state.Bytes(), made);
   size = static_cast<int32_t>(made);
   return true;
+}
+
+bool Save_JPG_To_Buffer(const cDIBSection& surface, uint8_t* buffer, int32_t& size,
+                        int16_t quality) {
+  const Bgr_Picture picture{surface.DIBSectionBitsPtr(), surface.Width(), surface.Height(),
+                            surface.BytesPerScanLine()};
+  return Save_JPG_To_Buffer(picture, buffer, size, quality);
 }
 
 std::vector<uint8_t> Encode_JPEG(const Bgr_Picture& picture, int16_t quality) {

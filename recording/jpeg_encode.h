@@ -8,6 +8,8 @@
 
 namespace zv {
 
+class cDIBSection;
+
 // The error number the encoder raises for every failure of the JPEG library.
 inline constexpr int32_t JPEG_Library_Error = 26001;
 
@@ -28,6 +30,10 @@ struct Bgr_Picture {
 // that cannot be encoded, or a JPEG larger than the capacity, raises error 26001 and leaves
 // the buffer's bytes beyond the capacity untouched.
 bool Save_JPG_To_Buffer(const Bgr_Picture& picture, uint8_t* buffer, int32_t& size,
+                        int16_t quality);
+
+// The surface's picture, as the capture side crops frames into one.
+bool Save_JPG_To_Buffer(const cDIBSection& surface, uint8_t* buffer, int32_t& size,
                         int16_t quality);
 
 // The same encode into a vector sized to the JPEG; for tools and tests.

@@ -1,0 +1,175 @@
+// The demo recording that ./run.sh opens: made by the developer tool with the capture-side
+// writer, it opens in the handler with its race facts, every frame is a JPEG that an outside
+// decoder (djpeg) reads too, and the finish moments the tool prints are the elapsed times the
+// recording's clocks give for those fields.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "header/cls_xml_header.h"
+#include "recording/cls_videofile_handler.h"
+#include "tests/recording/scratch_folder.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tool is built into bin/ of the same build tree as this test program (tests/recording/).
+fs::path Tool_Path() {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  return self.parent_path().parent_path().parent_path() / "bin" / "make_demo_recording";
+}
+
+int32_t Int32_At(const std::vector<uint8_t>& bytes, int64_t offset) {
+  int32_t v;
+  std::memcpy(&v, bytes.data() + offset, 4);
+  return v;
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class CaptureDemoRecording : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new test::Scratch_Folder;
+    recording_ = folder_->path() / "demo_heat.qv3";
+    const fs::path table = folder_->path() / "table.txt";
+    const std::string command =
+        Quoted(Tool_Path()) + " " + Quoted(recording_) + " > " + Quoted(table) + " 2>/dev/null";
+    exit_code_ = std::system(command.c_str());
+    std::ifstream in(table);
+    std::stringstream text;
+    text << in.rdbuf();
+    table_ = text.str();
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Tool_Path())) << Tool_Path() << " is not built";
+    ASSERT_EQ(exit_code_, 0);
+    ASSERT_TRUE(fs::exists(recording_));
+  }
+
+  static test::Scratch_Folder* folder_;
+  static fs::path recording_;
+  static int exit_code_;
+  static std::string table_;
+};
+
+test::Scratch_Folder* CaptureDemoRecording::folder_ = nullptr;
+fs::path CaptureDemoRecording::recording_;
+int CaptureDemoRecording::exit_code_ = -1;
+std::string CaptureDemoRecording::table_;
+
+TEST_F(CaptureDemoRecording, OpensWithItsRaceFacts) {
+  cls_VideoFile_handler h;
+  h.File_name(recording_.string());
+  h.Open_RGB_File();
+  ASSERT_TRUE(h.File_open());
+  EXPECT_TRUE(h.is_Zevarine());
+  EXPECT_EQ(h.Num_Frames(), 250);
+  EXPECT_EQ(h.Num_fields(), 500);
+  EXPECT_EQ(h.Width(), 720);
+  EXPECT_EQ(h.Height(), 576);
+  EXPECT_EQ(h.Mill_Per_Field(), 20);
+  Cls_XML_header& hdr = h.Header();
+  EXPECT_TRUE(hdr.RGB_interlaced());
+  EXPECT_EQ(hdr.RGB_fps(), "25");
+  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  hdr.Get_Goalline(x1, y1, x2, y2);
+  // The shell takes a goal line from the header only when its start point is inside.
+  EXPECT_GT(x1, 0);
+  EXPECT_GT(y1, 0);
+  EXPECT_GT(y2, y1);
+  EXPECT_TRUE(hdr.Show_goalline());
+  EXPECT_GE(hdr.Num_Lanes(), 6);
+  EXPECT_EQ(hdr.Start_lane(), 1);
+  for (int16_t lane = 1; lane <= hdr.Num_Lanes(); ++lane) {
+    EXPECT_GT(hdr.Lane_pos_Y(lane), 0) << lane;
+    if (lane > 1) {
+      EXPECT_GT(hdr.Lane_pos_Y(lane), hdr.Lane_pos_Y(lane - 1));
+    }
+  }
+  h.Close_File();
+}
+
+TEST_F(CaptureDemoRecording, EveryFrameDecodesWithDjpeg) {
+  const std::vector<uint8_t> file = test::File_Bytes(recording_);
+  const int32_t area = Int32_At(file, 32016 + 46);  // D, from slot 1's area descriptor
+  const int64_t slot_size = area + 58;
+  ASSERT_EQ(static_cast<int64_t>(file.size()), 32016 + 250 * slot_size);
+
+  const fs::path frames = folder_->path() / "frames";
+  fs::create_directories(frames);
+  for (int k = 1; k <= 250; ++k) {
+    const int64_t at = 32016 + (k - 1) * slot_size;
+    const int32_t L = Int32_At(file, at + 32);
+    ASSERT_GT(L, 0);
+    ASSERT_LE(L, area);
+    std::ofstream out(frames / (std::to_string(k) + ".jpg"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data() + at + 54), L);
+  }
+  // djpeg exits non-zero on an error and on a warning (a damaged stream); xargs passes that on.
+  const std::string command = "cd " + Quoted(frames) +
+                              " && printf '%s\\n' *.jpg | xargs -P 8 -n 1 djpeg -outfile /dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "djpeg refused a frame";
+}
+
+TEST_F(CaptureDemoRecording, PrintedFinishTimesAreTheRecordingsElapsedTimes) {
+  const std::vector<uint8_t> file = test::File_Bytes(recording_);
+  const int64_t slot_size = Int32_At(file, 32016 + 46) + 58;
+  cls_VideoFile_handler h;
+  h.File_name(recording_.string());
+  h.Open_RGB_File();
+  ASSERT_TRUE(h.File_open());
+  const int32_t start_mill = h.Header().Start_PC_mill(1);
+  const int32_t start_events = h.Header().Start_HDMI_events(1);
+  h.Close_File();
+
+  // Rows of the table: lane, colour, bow time, field, field time.
+  std::istringstream lines(table_);
+  std::string line;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    int lane = 0, field = 0;
+    char colour[32] = {};
+    double bow = 0, shown = 0;
+    if (std::sscanf(line.c_str(), "%d %31s %lf s %d %lf s", &lane, colour, &bow, &field, &shown) !=
+        5) {
+      continue;
+    }
+    ++rows;
+    SCOPED_TRACE(line);
+    ASSERT_GE(field, 1);
+    ASSERT_LE(field, 500);
+    // The field's time as the viewer computes it, by either timing method.
+    const int frame = (field + 1) / 2;
+    const int64_t at = 32016 + (frame - 1) * slot_size;
+    const int32_t stamp = Int32_At(file, at + 8) - start_mill;
+    const int32_t by_stamp =
+        static_cast<int32_t>(std::nearbyint(stamp / 40.0) * 40) + (field % 2 == 0 ? 20 : 0);
+    const int32_t by_count =
+        (Int32_At(file, at + 36) - start_events) * 40 + (field % 2 == 0 ? 20 : 0);
+    EXPECT_EQ(by_stamp, std::lround(shown * 1000));
+    EXPECT_EQ(by_count, by_stamp);
+    // The first field at or after the bow's moment.
+    EXPECT_GE(by_stamp, std::lround(bow * 1000));
+    EXPECT_LT(by_stamp - 20, std::lround(bow * 1000));
+  }
+  EXPECT_GE(rows, 6);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,166 @@
+// make_demo_recording <recording.qv3>: writes the demo heat (tools/demo_heat_scene.h) with the
+// program's own capture-side writer: a new header with the goal line, the lane marks and the
+// heat start, the slot size chosen from sample frames, then 250 interlaced JPEG frames with their
+// capture clocks. Prints the boats' finish moments, which a timekeeper should find.
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "header/cls_xml_header.h"
+#include "platform/vb_convert.h"
+#include "platform/vb_error.h"
+#include "recording/cls_videofile_handler.h"
+#include "recording/frame_buffer_rgb.h"
+#include "recording/jpeg_encode.h"
+#include "tools/demo_heat_scene.h"
+
+namespace {
+
+using namespace zv;
+namespace demo = zv::demo;
+
+constexpr int16_t Quality = 80;
+constexpr int32_t Stride = (3 * demo::Width + 3) & ~3;
+constexpr int32_t Frame_Bytes = Stride * demo::Height;
+
+int32_t Capture_Mill(int frame) { return demo::Capture_Mill_Base + (frame - 1) * demo::Frame_Mill; }
+int32_t Capture_Local(int frame) { return demo::Local_Mill_Base + (frame - 1) * demo::Frame_Mill; }
+int32_t Capture_Events(int frame) { return demo::Events_Base + frame - 1; }
+
+void Store_Race_Facts(cls_VideoFile_handler& handler) {
+  Cls_XML_header& hdr = handler.Header();
+  hdr.Event_name("Demo regatta, K1 200 m, heat 1");
+  hdr.File_comment1("Demo heat: eight kayaks, finish moments printed by make_demo_recording");
+  const demo::Point top = demo::Goal_Top();
+  const demo::Point bottom = demo::Goal_Bottom();
+  hdr.Set_Goalline(top.x, top.y, bottom.x, bottom.y);
+  hdr.Show_goalline(true);
+  hdr.Num_Lanes(demo::Lanes);
+  hdr.Start_lane(1);
+  hdr.Lanes_Visible(true);
+  for (int lane = 1; lane <= demo::Lanes; ++lane) {
+    const demo::Point mark = demo::Lane_Mark(lane);
+    hdr.Lane_pos(static_cast<int16_t>(lane), mark.x, mark.y);
+  }
+  hdr.heat_id(1, "Heat 1");
+  // The heat started First_Frame_Elapsed_Mill before frame 1, on every clock the slots carry.
+  hdr.Start_PC_mill(1, Capture_Mill(1) - demo::First_Frame_Elapsed_Mill);
+  hdr.Start_HDMI_events(1, Capture_Events(1) - demo::First_Frame_Elapsed_Mill / demo::Frame_Mill);
+  hdr.Start_local_mill(1, Capture_Local(1) - demo::First_Frame_Elapsed_Mill);
+  handler.Measured_fps(25);
+}
+
+std::string Seconds(int32_t mill) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%03d", mill / 1000, mill % 1000);
+  return text;
+}
+
+void Make(const std::string& path) {
+  demo::Scene scene;
+  cls_VideoFile_handler handler;
+  handler.File_name(path);
+  handler.Cropped_X(demo::Width);
+  handler.Cropped_Y(demo::Height);
+  handler.RGB_interlaced(true);
+  handler.RGB_Rotated(false);
+  handler.Initial_Quality(Quality);
+  handler.Initiate_QV3_File(path);
+  Store_Race_Facts(handler);
+
+  // The slot size comes from three captured frames, as the capture program chose it.
+  g_Video_Buffers.Clear();
+  for (int frame = 1; frame <= demo::Frames; ++frame) {
+    auto buffer = std::make_unique<CVideobuff_RGB>();
+    buffer->PutTimestamp(Capture_Mill(frame), Capture_Local(frame),
+                         frame == 1 ? 0 : demo::Frame_Mill);
+    g_Video_Buffers.Add(std::move(buffer));
+  }
+  for (int frame : {demo::Frames - 1, int{CInt(demo::Frames / 2.0)}, 2}) {
+    CVideobuff_RGB& buffer = g_Video_Buffers.Item(frame);
+    buffer.RGB_Length(Frame_Bytes);
+    scene.Render_Frame(frame, buffer.RGB_Buffer_Address(), Stride);
+  }
+  handler.Calculate_Compressed_Size(g_Video_Buffers);
+  g_Video_Buffers.Clear();
+
+  // The frames, compressed as they come (the way a capture card with its own encoder delivers
+  // them) and appended with their clocks and event counters.
+  handler.Open_qv3_for_Append();
+  std::vector<uint8_t> pixels(Frame_Bytes);
+  std::vector<uint8_t> jpeg(1000000);
+  for (int frame = 1; frame <= demo::Frames; ++frame) {
+    scene.Render_Frame(frame, pixels.data(), Stride);
+    const Bgr_Picture picture{pixels.data(), demo::Width, demo::Height, Stride};
+    int16_t quality = Quality;
+    std::vector<uint8_t> encoded = Encode_JPEG(picture, quality);
+    while (static_cast<int32_t>(encoded.size()) > handler.Area_Size() &&
+           Lowered_JPEG_Quality(quality) != quality) {
+      quality = Lowered_JPEG_Quality(quality);
+      encoded = Encode_JPEG(picture, quality);
+    }
+    handler.Append_Compressed_RGB_Frame(
+        Capture_Local(frame), Capture_Mill(frame), frame == 1 ? 0 : demo::Frame_Mill, quality,
+        static_cast<int32_t>(encoded.size()), encoded.data(), Capture_Events(frame));
+    if (handler.RGB_frames_appended() != frame) {
+      Raise(vberr::Subscript_Out_Of_Range, "frame " + std::to_string(frame) + " not written");
+    }
+  }
+  handler.Close_File();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_demo_recording <recording.qv3>\n");
+    return 2;
+  }
+  // The bow numbers are drawn with a font, which needs the painting side of Qt but no screen.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+
+  // As start-up sets them: new headers carry the race section, new recordings quality 80.
+  g_Race_Header = true;
+  g_JPEG_Quality = 80;
+  // Errors are not trapped here: the first one ends the tool with its message.
+  g_Compiled = false;
+
+  const std::filesystem::path target = argv[1];
+  // Written beside the target and renamed over it when complete, so that an interrupted run
+  // never leaves a half recording that ./run.sh would take for a finished one.
+  // The writer keeps a header up to date only for a .qv3 name, so the part file keeps it.
+  std::filesystem::path part = target;
+  part.replace_filename(target.stem().string() + ".part.qv3");
+  try {
+    Make(part.string());
+    std::filesystem::rename(part, target);
+  } catch (const VbError& e) {
+    std::fprintf(stderr, "make_demo_recording: error %d: %s\n", e.number(),
+                 e.description().c_str());
+    std::filesystem::remove(part);
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_demo_recording: %s\n", e.what());
+    std::filesystem::remove(part);
+    return 1;
+  }
+
+  std::printf("%s: %d frames, 720 x 576 interlaced, elapsed %s s to %s s\n",
+              target.string().c_str(), demo::Frames, Seconds(demo::Field_Elapsed_Mill(1)).c_str(),
+              Seconds(demo::Field_Elapsed_Mill(2 * demo::Frames)).c_str());
+  std::printf("lane  colour   bow on the line  first field there  its time\n");
+  for (const demo::Boat& boat : demo::Boats()) {
+    const int field = demo::Finish_Field(boat);
+    std::printf("%4d  %-7s  %13s s  %17d  %6s s\n", boat.lane, boat.colour,
+                Seconds(boat.finish_mill).c_str(), field,
+                Seconds(demo::Field_Elapsed_Mill(field)).c_str());
+  }
+  return 0;
+}
