@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -181,7 +181,14 @@ TEST_F(File_Utils_Test, FileDateIsTheProgramFilesDate) {
   EXPECT_EQ(FileDate(), "Not compiled");
   g_Compiled = true;
   const std::string date = FileDate();
-  EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-\d\d-\d\d( \d\d:\d\d:\d\d)?)"))) << date;
+  // "yyyy-mm-dd hh:nn:ss", or the date alone at midnight.
+  const std::string shape = date.size() == 10 ? "dddd-dd-dd" : "dddd-dd-dd dd:dd:dd";
+  ASSERT_EQ(date.size(), shape.size()) << date;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    EXPECT_TRUE(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(date[i])) != 0
+                                : date[i] == shape[i])
+        << date;
+  }
 }
 
 }  // namespace
