@@ -259,6 +259,10 @@ class Cls_XML_header {
   bool RGB_Rotated() const;  // RGB_rotated, "t"/"f" (reads true for "t" or "Y")
   void RGB_Rotated(bool value);
 
+  // ==== Stream headers (stream_header[@id=Stream]). No trap.
+  bool Stream_rotated(int16_t Stream) const;  // b_stream_rotated, "t"/"f"
+  void Stream_rotated(int16_t Stream, bool rotated);
+
  private:
   // An element built outside any document tree, as a builder hands it to its caller: it lives in
   // a small document of its own and is copied where the caller attaches it.

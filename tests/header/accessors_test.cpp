@@ -395,5 +395,21 @@ TEST_F(Header_Accessors, AWriteReachesTheTextOnlyAtTheNextSerialization) {
   EXPECT_EQ(hdr.XML_len(), hdr.Len_XML());
 }
 
+TEST_F(Header_Accessors, StreamRotatedOfAStreamHeader) {
+  g_Golf_Header = true;
+  Cls_XML_header hdr;
+  hdr.Create_Header();
+  EXPECT_FALSE(hdr.Stream_rotated(1));
+  hdr.Stream_rotated(2, true);
+  EXPECT_TRUE(hdr.Stream_rotated(2));
+  EXPECT_FALSE(hdr.Stream_rotated(1));
+  EXPECT_EQ(Text_Of(hdr, "//stream_header[@id='2']/b_stream_rotated"), "t");
+  EXPECT_EQ(Vb_Error_Number([&] { hdr.Stream_rotated(3); }), vberr::Object_Variable_Not_Set);
+
+  g_Golf_Header = false;
+  hdr.Create_Header();  // a header of this program has no stream headers
+  EXPECT_EQ(Vb_Error_Number([&] { hdr.Stream_rotated(1, true); }), vberr::Object_Variable_Not_Set);
+}
+
 }  // namespace
 }  // namespace zv
