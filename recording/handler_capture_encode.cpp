@@ -104,7 +104,7 @@ void cls_VideoFile_handler::Calculate_Compressed_Size(const Video_Buffer_Collect
   Header().RGB_Image_Size(area);
   m_Write_Sample.Area.assign(static_cast<size_t>(area), 0);
   m_Write_Sample.Area_Size = area;
-  Write_Capture_Header();
+  Write_XML_Header();
 }
 
 void cls_VideoFile_handler::Set_JPG_Maxsize(int32_t jz) {
@@ -182,19 +182,6 @@ void cls_VideoFile_handler::Open_For_Capture(bool create) {
     Raise(Vb_Error_From_Errno(err), std::strerror(err));
   }
   m_Fd = fd;
-}
-
-void cls_VideoFile_handler::Write_Capture_Header() {
-  const bool opened = !File_open();
-  if (opened) Open_For_Capture(false);
-  struct Release_If_Opened {
-    cls_VideoFile_handler* handler;
-    bool opened;
-    ~Release_If_Opened() {
-      if (opened) handler->Release_File();
-    }
-  } release{this, opened};
-  Write_QV3_header();
 }
 
 }  // namespace zv

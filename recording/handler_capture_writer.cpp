@@ -103,7 +103,7 @@ void cls_VideoFile_handler::Initiate_QVK_File() {
 
 void cls_VideoFile_handler::ReCreate_XML_header() {
   Header().Create_Header();
-  Write_Capture_Header();
+  Write_XML_Header();
 }
 
 std::string cls_VideoFile_handler::Get_DOM_string() { return Header().Get_DOM_string(); }
@@ -213,7 +213,7 @@ void cls_VideoFile_handler::Append_RGB_Frame(int16_t index) {
       // The header on disk gets the slot size now, so that even a heat of this one frame can
       // be opened.
       Header().RGB_Sample_Size(m_Measured_Sample_Size);
-      Write_Capture_Header();
+      Write_XML_Header();
     }
   });
 }
