@@ -253,6 +253,23 @@ TEST_F(Handler_Open, FailuresReachTheCallerWhileTrappingIsOff) {
   EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(Handler_Open, SlotPositionsFollowTheHeader) {
+  test::Recording_Spec spec = Spec(3, true);
+  spec.area_size = 100000;
+  test::Make_Recording(spec).Write(dir_ / "big.qv3");
+  Open(dir_ / "big.qv3");
+  ASSERT_TRUE(handler_.File_open());
+  EXPECT_EQ(handler_.RGB_video_adress(1), 32017);
+  EXPECT_EQ(handler_.RGB_video_adress(3), 232133);  // offset 32016 + 2 x 100058
+  int32_t number = 0;
+  try {
+    handler_.RGB_video_adress(32767);
+  } catch (const VbError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, vberr::Overflow);
+}
+
 TEST_F(Handler_Open, TopDelimiterFromTheHeader) {
   for (const auto& [text, row] :
        std::vector<std::pair<std::string, int16_t>>{{"0000", 0}, {"0120", 120}, {"7", 7}}) {
