@@ -14,7 +14,7 @@
 #include "core/error_trap.h"
 #include "core/globals.h"
 #include "platform/vb_error.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace zv {

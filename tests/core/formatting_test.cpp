@@ -9,18 +9,12 @@
 #include "platform/vb_error.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
 
-int32_t Error_Of(auto&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 TEST(Formatting, Display_Mill_Time_Table) {
   struct Case {

@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "platform/vb_error.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace zv {

@@ -304,16 +304,16 @@ TEST_F(Accessor_Families, AnEmptyDocumentGivesTheSameOutcomes) {
 TEST_F(Accessor_Families, MarathonClassRecordsExistOnlyInForeignHeaders) {
   Cls_XML_header hdr;
   hdr.Create_Header();
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Zevarine_Marathon_Class_Name(1); }), 91);
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Zevarine_Marathon_Class_Start(1, "10:00"); }), 91);
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Zevarine_Marathon_Class_Start(1); }), 91);
+  EXPECT_EQ(Error_Of([&] { hdr.Zevarine_Marathon_Class_Name(1); }), 91);
+  EXPECT_EQ(Error_Of([&] { hdr.Zevarine_Marathon_Class_Start(1, "10:00"); }), 91);
+  EXPECT_EQ(Error_Of([&] { hdr.Zevarine_Marathon_Class_Start(1); }), 91);
   hdr.XML_string(
       "<QVK_header><zevarine><marathonclass id='2'><class_name>K1 Men</class_name>"
       "<class_start>10:15</class_start></marathonclass></zevarine></QVK_header>");
   EXPECT_EQ(hdr.Zevarine_Marathon_Class_Name(2), "K1 Men");
   hdr.Zevarine_Marathon_Class_Start(2, "10:20");
   EXPECT_EQ(hdr.Zevarine_Marathon_Class_Start(2), "10:20");
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Zevarine_Marathon_Class_Name(1, "x"); }), 91);
+  EXPECT_EQ(Error_Of([&] { hdr.Zevarine_Marathon_Class_Name(1, "x"); }), 91);
 }
 
 }  // namespace

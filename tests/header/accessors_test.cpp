@@ -100,19 +100,19 @@ TEST_F(Header_Accessors, HeatAndLaneRecordsAreFoundByExactIdText) {
       "<start_hdmi_events>abc</start_hdmi_events><heat_comment>second</heat_comment>"
       "<lane_record id='3'><goal_field>40000</goal_field></lane_record></heat_record>"
       "</zevarine></QVK_header>");
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Start_PC_mill(1); }), vberr::Type_Mismatch);
+  EXPECT_EQ(Error_Of([&] { hdr.Start_PC_mill(1); }), vberr::Type_Mismatch);
   EXPECT_EQ(hdr.Start_HDMI_events(1), 0);
   EXPECT_EQ(hdr.Start_HDMI_events(2), 0);
   EXPECT_EQ(hdr.Heat_Goal_Field(1, 3), 40000);  // not narrowed to 16 bits
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Heat_Goal_Field(1, 4); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { hdr.Heat_Goal_Field(1, 4); }), vberr::Object_Variable_Not_Set);
   hdr.Heat_comment(1, "changed");
   EXPECT_EQ(hdr.Heat_comment(1), "changed");
   EXPECT_NE(hdr.XML_string().find("<heat_comment>second</heat_comment>"), std::string::npos);
 
   Cls_XML_header built;
   built.Create_Header();
-  EXPECT_EQ(Vb_Error_Number([&] { built.Heat_result(2, 0); }), vberr::Object_Variable_Not_Set);
-  EXPECT_EQ(Vb_Error_Number([&] { built.Heat_result(1, 16); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { built.Heat_result(2, 0); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { built.Heat_result(1, 16); }), vberr::Object_Variable_Not_Set);
   EXPECT_EQ(built.Heat_result(1, 15), 0);
   EXPECT_EQ(built.Heat_comment(1), "");  // the first, empty comment, not the "nnn" one
 }
@@ -124,7 +124,7 @@ TEST_F(Header_Accessors, GoalLine) {
                 "//goal_x_2", "13"),
       {"//goal_y_2"}));
   int16_t x1 = -1, y1 = -1, x2 = -1, y2 = -1;
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Get_Goalline(x1, y1, x2, y2); }),
+  EXPECT_EQ(Error_Of([&] { hdr.Get_Goalline(x1, y1, x2, y2); }),
             vberr::Object_Variable_Not_Set);
   EXPECT_EQ(x1, 11);
   EXPECT_EQ(y1, 12);
@@ -136,8 +136,8 @@ TEST_F(Header_Accessors, GoalLine) {
   const std::string before = whole.XML_string();
   // A coordinate the reads could not take back is refused before anything is written.
   for (int32_t bad : {70000, 32768, -32769}) {
-    EXPECT_EQ(Vb_Error_Number([&] { whole.Set_Goalline(10, 20, 30, bad); }), vberr::Overflow);
-    EXPECT_EQ(Vb_Error_Number([&] { whole.Set_Goalline(bad, 20, 30, 40); }), vberr::Overflow);
+    EXPECT_EQ(Error_Of([&] { whole.Set_Goalline(10, 20, 30, bad); }), vberr::Overflow);
+    EXPECT_EQ(Error_Of([&] { whole.Set_Goalline(bad, 20, 30, 40); }), vberr::Overflow);
   }
   EXPECT_EQ(whole.XML_string(), before);
   whole.Set_Goalline(-32768, 0, 32767, 576);
@@ -149,7 +149,7 @@ TEST_F(Header_Accessors, GoalLine) {
   // A value stored by someone else out of range fails the read at its element.
   whole.XML_string(With_Text(before, "//goal_x_1", "70000"));
   x1 = 5;
-  EXPECT_EQ(Vb_Error_Number([&] { whole.Get_Goalline(x1, y1, x2, y2); }), vberr::Overflow);
+  EXPECT_EQ(Error_Of([&] { whole.Get_Goalline(x1, y1, x2, y2); }), vberr::Overflow);
   EXPECT_EQ(x1, 5);
 }
 
@@ -161,11 +161,11 @@ TEST_F(Header_Accessors, LanePositionsByExactNumber) {
   hdr.Lane_pos(7, 100000, -3);
   EXPECT_EQ(hdr.Lane_pos_X(7), 100000);
   EXPECT_EQ(hdr.Lane_pos_Y(7), -3);
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Lane_pos_X(16); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { hdr.Lane_pos_X(16); }), vberr::Object_Variable_Not_Set);
 
   // The x element is written before the missing y element fails.
   hdr.XML_string(Without(hdr.XML_string(), {"//lane_y_4"}));
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Lane_pos(4, 44, 45); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { hdr.Lane_pos(4, 44, 45); }), vberr::Object_Variable_Not_Set);
   EXPECT_EQ(hdr.Lane_pos_X(4), 44);
 }
 
@@ -182,7 +182,7 @@ TEST_F(Header_Accessors, NumberRangesAndTexts) {
     Cls_XML_header hdr;
     hdr.XML_string(With_Text(built, "//RGB_X", c.text));
     int32_t v = 0;
-    const int32_t e = Vb_Error_Number([&] { v = hdr.RGB_X(); });
+    const int32_t e = Error_Of([&] { v = hdr.RGB_X(); });
     EXPECT_EQ(e ? -e : v, c.value_or_error);
   }
   const Case sample[] = {{"2147483647", 2147483647}, {"2147483648", -6}, {"0000000", 0}};
@@ -191,7 +191,7 @@ TEST_F(Header_Accessors, NumberRangesAndTexts) {
     Cls_XML_header hdr;
     hdr.XML_string(With_Text(built, "//RGB_sample_size", c.text));
     int32_t v = 0;
-    const int32_t e = Vb_Error_Number([&] { v = hdr.RGB_Sample_Size(); });
+    const int32_t e = Error_Of([&] { v = hdr.RGB_Sample_Size(); });
     EXPECT_EQ(e ? -e : v, c.value_or_error);
   }
   const Case lanes[] = {{"", -13}, {"abc", -13}, {"70000", -6}, {"8", 8}};
@@ -200,7 +200,7 @@ TEST_F(Header_Accessors, NumberRangesAndTexts) {
     Cls_XML_header hdr;
     hdr.XML_string(With_Text(built, "//num_lanes", c.text));
     int32_t v = 0;
-    const int32_t e = Vb_Error_Number([&] { v = hdr.Num_Lanes(); });
+    const int32_t e = Error_Of([&] { v = hdr.Num_Lanes(); });
     EXPECT_EQ(e ? -e : v, c.value_or_error);
   }
   const Case frames[] = {{"000", 0}, {"1500", 1500}, {"", -13}, {"40000", -6}};
@@ -209,7 +209,7 @@ TEST_F(Header_Accessors, NumberRangesAndTexts) {
     Cls_XML_header hdr;
     hdr.XML_string(With_Text(built, "//num_frames", c.text));
     int32_t v = 0;
-    const int32_t e = Vb_Error_Number([&] { v = hdr.Frames_no(); });
+    const int32_t e = Error_Of([&] { v = hdr.Frames_no(); });
     EXPECT_EQ(e ? -e : v, c.value_or_error);
   }
 
@@ -292,7 +292,7 @@ TEST_F(Header_Accessors, MarathonModeAndEventName) {
   hdr.Event_name("K1 500 m");
   EXPECT_EQ(Text_Of(hdr, "//event_name"), "K1 500 m");
   hdr.XML_string("<QVK_header><file_data/></QVK_header>");
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Event_name("x"); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { hdr.Event_name("x"); }), vberr::Object_Variable_Not_Set);
 }
 
 TEST_F(Header_Accessors, ProductTestsSearchTheTextAsGiven) {
@@ -350,7 +350,7 @@ TEST_F(Header_Accessors, FileDataFallbacksThatDependOnTheText) {
   EXPECT_EQ(hdr.File_comment1(), "first");
   EXPECT_EQ(hdr.comment(5), "0000");
   for (int16_t n : {0, 6, -1}) EXPECT_EQ(hdr.comment(n), "") << n;
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.comment(6, "x"); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { hdr.comment(6, "x"); }), vberr::Object_Variable_Not_Set);
   hdr.comment(3, "third");
   EXPECT_EQ(Text_Of(hdr, "//file_comment3"), "third");
 }
@@ -404,11 +404,11 @@ TEST_F(Header_Accessors, StreamRotatedOfAStreamHeader) {
   EXPECT_TRUE(hdr.Stream_rotated(2));
   EXPECT_FALSE(hdr.Stream_rotated(1));
   EXPECT_EQ(Text_Of(hdr, "//stream_header[@id='2']/b_stream_rotated"), "t");
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Stream_rotated(3); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { hdr.Stream_rotated(3); }), vberr::Object_Variable_Not_Set);
 
   g_Golf_Header = false;
   hdr.Create_Header();  // a header of this program has no stream headers
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.Stream_rotated(1, true); }), vberr::Object_Variable_Not_Set);
+  EXPECT_EQ(Error_Of([&] { hdr.Stream_rotated(1, true); }), vberr::Object_Variable_Not_Set);
 }
 
 }  // namespace

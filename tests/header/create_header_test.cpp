@@ -363,6 +363,9 @@ TEST_F(Create_Header, GolfSectionAndStreamHeaders) {
 }
 
 TEST_F(Create_Header, SecondBuildReplacesTheFirstAndKeepsParseState) {
+  // Both builds stamp the same moment, so their texts can be compared whole.
+  Fake_Clock clock;
+  clock.Set_Now(2024, 5, 8, 7, 6, 5);
   Scripted_Dialogs dialogs;
   dialogs.Expect_Message_Containing("XML parse failed!");
   Cls_XML_header hdr;

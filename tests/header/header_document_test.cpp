@@ -153,7 +153,7 @@ TEST_F(Header_Document, XmlLenOverflowsAbove32767Bytes) {
   EXPECT_EQ(hdr.XML_len(), 32767);
   hdr.XML_string("<a>" + std::string(32767 - 6, 'x') + "</a>");
   EXPECT_EQ(hdr.Len_XML(), 32768);
-  EXPECT_EQ(Vb_Error_Number([&] { hdr.XML_len(); }), vberr::Overflow);
+  EXPECT_EQ(Error_Of([&] { hdr.XML_len(); }), vberr::Overflow);
 }
 
 TEST_F(Header_Document, LettersConvention) {
@@ -204,7 +204,7 @@ TEST_F(Header_Document, DumpRefusesAnythingButABareFileName) {
   Cls_XML_header hdr;
   hdr.XML_string("<a/>");
   for (const char* name : {"../x.xml", "sub/x.xml", "..", ".", "a\\b.xml", "/tmp/x.xml"}) {
-    EXPECT_EQ(Vb_Error_Number([&] { hdr.Dump_XML_to_File(name); }), vberr::Bad_File_Name) << name;
+    EXPECT_EQ(Error_Of([&] { hdr.Dump_XML_to_File(name); }), vberr::Bad_File_Name) << name;
   }
   EXPECT_FALSE(
       std::filesystem::exists(std::filesystem::path(g_AppData_Folder).parent_path() / "x.xml"));

@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "platform/vb_error.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 
@@ -25,16 +26,7 @@ class Header_Test : public ::testing::Test {
   std::string app_data_;
 };
 
-// The run-time error number the call raised; 0 when it returned normally.
-template <class Body>
-int32_t Vb_Error_Number(Body&& body) {
-  try {
-    body();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 // Elements, attributes and texts of a header text, one line per node, whitespace-only text left
 // out: two texts with the same canonical form hold the same header.

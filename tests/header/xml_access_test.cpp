@@ -53,11 +53,11 @@ TEST(Xml_Access, NumberConversionTable) {
     std::string text = c.text ? "<h><n>" + std::string(c.text) + "</n></h>" : "<h><m>1</m></h>";
     pugi::xml_document doc = Doc(text.c_str());
     int16_t v16 = 0;
-    const int32_t e16 = Vb_Error_Number([&] { v16 = xml::Get<xml::Int16>(doc, "//n"); });
+    const int32_t e16 = Error_Of([&] { v16 = xml::Get<xml::Int16>(doc, "//n"); });
     EXPECT_EQ(c.error16 ? e16 : v16, c.i16);
     EXPECT_EQ(e16, c.error16 ? c.i16 : 0);
     int32_t v32 = 0;
-    const int32_t e32 = Vb_Error_Number([&] { v32 = xml::Get<xml::Int32>(doc, "//n"); });
+    const int32_t e32 = Error_Of([&] { v32 = xml::Get<xml::Int32>(doc, "//n"); });
     EXPECT_EQ(c.error32 ? e32 : v32, c.i32);
     EXPECT_EQ(e32, c.error32 ? c.i32 : 0);
   }
@@ -72,7 +72,7 @@ TEST(Xml_Access, NumbersAreWrittenAsPlainDecimalText) {
   xml::Let<xml::Int32>(doc, "//n", INT32_MIN);
   EXPECT_STREQ(doc.child("h").child("n").text().get(), "-2147483648");
   EXPECT_STREQ(doc.child("h").child("n").attribute("a").value(), "keep");
-  EXPECT_EQ(Vb_Error_Number([&] { xml::Let<xml::Int16>(doc, "//missing", 1); }), 91);
+  EXPECT_EQ(Error_Of([&] { xml::Let<xml::Int16>(doc, "//missing", 1); }), 91);
 }
 
 TEST(Xml_Access, TrueFalseConventions) {
@@ -101,7 +101,7 @@ TEST(Xml_Access, TrueFalseConventions) {
   EXPECT_EQ(xml::Get<xml::Text>(doc, "//b"), "t");
   xml::Let<xml::Letters>(doc, "//b", false);
   EXPECT_EQ(xml::Get<xml::Text>(doc, "//b"), "f");
-  EXPECT_EQ(Vb_Error_Number([&] { xml::Get<xml::Words>(doc, "//missing"); }), 91);
+  EXPECT_EQ(Error_Of([&] { xml::Get<xml::Words>(doc, "//missing"); }), 91);
 }
 
 TEST(Xml_Access, QueryFormsMatchNumbersAsExactText) {
@@ -123,7 +123,7 @@ TEST(Xml_Access, QueryFormsMatchNumbersAsExactText) {
   EXPECT_EQ(xml::Get<xml::Text>(doc, xml::Record("anp_line", 7)), "seven");
   EXPECT_EQ(xml::Get<xml::Text>(doc, xml::Numbered("file_comment", -1)), "neg");
   EXPECT_EQ(xml::In_Section("zevarine", "event_name"), "//zevarine/event_name");
-  EXPECT_EQ(Vb_Error_Number([&] { xml::Get<xml::Text>(doc, xml::Heat_Child(2, "a")); }), 91);
+  EXPECT_EQ(Error_Of([&] { xml::Get<xml::Text>(doc, xml::Heat_Child(2, "a")); }), 91);
 }
 
 TEST(Xml_Access, FamiliesOnAMissingElement) {
@@ -135,7 +135,7 @@ TEST(Xml_Access, FamiliesOnAMissingElement) {
   EXPECT_EQ(xml::Get_Skipping<xml::Text>(doc, "//missing", "n"), "n");
   EXPECT_EQ(xml::Get_Skipping<xml::Text>(doc, "//e", "n"), "");
   xml::Let_Skipping<xml::Text>(doc, "//missing", "x");
-  EXPECT_EQ(Vb_Error_Number([&] { xml::Let<xml::Text>(doc, "//missing", "x"); }), 91);
+  EXPECT_EQ(Error_Of([&] { xml::Let<xml::Text>(doc, "//missing", "x"); }), 91);
 }
 
 TEST(Xml_Access, TextReadsAllDescendantTextAndWritesReplaceTheContent) {

@@ -6,18 +6,12 @@
 #include <limits>
 
 #include "platform/vb_error.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
 
-int32_t Error_Of(auto&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 TEST(Vb_Convert, CInt_And_CLng_Round_Half_To_Even) {
   struct Case {

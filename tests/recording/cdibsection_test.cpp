@@ -8,20 +8,12 @@
 
 #include "platform/vb_error.h"
 #include "tests/recording/scratch_folder.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
 
-// The run-time error number a call raises, 0 when it raises none.
-template <class F>
-int32_t Error_Of(F&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 // Memory row r, pixel x, as blue-green-red bytes.
 std::array<uint8_t, 3> Bytes_At(const cDIBSection& s, int row, int x) {

@@ -10,19 +10,12 @@
 #include "recording/cls_videofile_handler.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/recording/scratch_folder.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
 
-template <class F>
-int32_t Error_Of(F&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 class Handler_Identity : public ::testing::Test {
  protected:

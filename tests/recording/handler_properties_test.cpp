@@ -12,19 +12,12 @@
 #include "recording/cls_videofile_handler.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/recording/scratch_folder.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
 
-template <class F>
-int32_t Error_Of(F&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);

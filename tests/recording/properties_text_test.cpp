@@ -17,19 +17,12 @@
 #include "tests/fixtures/recording_builder.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
 
-template <class F>
-int32_t Error_Of(F&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -10,19 +10,12 @@
 #include "platform/vb_error.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/recording/scratch_folder.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
 
-template <class F>
-int32_t Error_Of(F&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::Error_Of;
 
 // An open descriptor on a file, closed at the end of the test.
 class Open_File {

@@ -2,12 +2,16 @@
 // A fresh folder for one test, under the private data folder the test main sets up, removed
 // with everything in it when the test ends.
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace zv::test {
 
@@ -44,6 +48,12 @@ inline void Write_Bytes(const std::filesystem::path& file, const std::string& by
 inline std::string Read_Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<uint8_t> File_Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 }  // namespace zv::test
