@@ -7,7 +7,9 @@
 //   handler_lifecycle.cpp    construction and destruction, file numbers
 //   handler_open_close.cpp   Open_RGB_File, Close_File, the top delimiter
 //   handler_qv3_header.cpp   reading and writing the .qv3 header record, slot positions
-//   handler_slot_read.cpp    reading a frame slot (Read_RGB_sample)
+//   handler_slot_read.cpp    reading a frame slot (Read_RGB_sample), decoding it, its fields
+//   handler_draw.cpp         field and frame drawing, the field's pixels
+//   handler_header_write.cpp writing the header back (Write_XML_Header)
 //   handler_identity.cpp     is_Zevarine, Marathon_mode, File_num, Show_goalline, Lap_Count, ...
 //   handler_capture*.cpp     the capture-side writer (its members are in the marked section)
 //
@@ -26,6 +28,8 @@
 #include <vector>
 
 #include "recording/cdibsection.h"
+#include "recording/draw_box.h"
+#include "recording/jpeg_decode.h"
 #include "recording/qv3_container.h"
 
 class QPaintDevice;
@@ -216,9 +220,6 @@ class cls_VideoFile_handler {
   void Open_For_Capture(bool create);
   // Opens File_name when closed, reads its header and goes to the end (the appends' step 1).
   void Reopen_For_Append();
-  // The header write of a recording being made: the whole record at offset 0, opening the file
-  // for the write when it is closed and closing it again.
-  void Write_Capture_Header();
   // Compress_Frame without its error report, for the callers that report under their own name.
   void Compress_Frame_Body(int16_t frame_number, int16_t Comp_Quality);
   // Writes the writer's slot record at the end of the file and counts it.
@@ -563,6 +564,109 @@ class cls_VideoFile_handler {
   std::vector<uint8_t> m_File_Bytes;
   bool m_File_In_Memory = false;
   // ==== end of header-backed facts, race data, properties text, time conversions ====
+
+  // ==== Frames decoded, fields drawn, header members with their own persistence ====
+  // A slot read with decoding leaves the frame in obj_DIB_Deint_source(0), at the JPEG's own
+  // size; the field drawing line-doubles one field of it into obj_DIB_Deint_target(0), turns that
+  // into obj_DIB_Rotate_Target for a recording captured rotated, and draws it scaled into a box.
+  // Every frame that cannot be shown (a slot cut short or beyond the frames, a JPEG byte count
+  // outside the slot's area, a stream the decoder refuses, raw pixels fewer than the picture)
+  // shows the corrupt-frame picture instead; nothing is read outside the slot. A message box of
+  // this per-field path shows once per recording. Stepping field by field allocates nothing once
+  // the surfaces have the frame's size.
+ public:
+  // -- Capture fields of the slot read last.
+  int32_t QV3_Capture_mill() const { return m_Sample.Capture_Mill; }
+  // Error 6 outside -32768 to 32767.
+  int16_t QV3_Capture_Delta() const;
+  int32_t QV3_Capture_local() const { return m_Sample.Capture_Local; }
+  int16_t QV3_Compression_Quality() const;
+  int32_t QV3_JPEG_Size() const { return m_Sample.JPEG_Size; }
+  // Which field of its frame (1 or 2) and which frame the field drawing showed last.
+  int16_t QV3_Displayed_Field() const;
+  int16_t QV3_Displayed_Frame() const { return m_Displayed_Frame; }
+  // The heat's start on the capture clock (start_pc_mill of heat 1).
+  int32_t RGB_startmill();
+  // The frame stamp less the heat start, plus 20 while the second field is on screen.
+  int32_t RGB_TimeStamp();
+  // The same against the legacy extra data's heat start, less its goal compensation below 500;
+  // the heat is not used.
+  int32_t Multi_TimeStamp(int16_t heat) const;
+  // The legacy extra data's heat start; 0 for a .qv3 recording.
+  int32_t Old_HeatStart() const;
+  // Stores RGB_sample_size in the document only.
+  void RGB_Sample_Size(int32_t size);
+
+  // -- Drawing. The box is the picture box drawn into (recording/draw_box.h).
+  // Reads, decodes and line-doubles field Field_to_Display (fields 1 and 2 are frame 1) and
+  // draws it scaled to the box, then refreshes the box. Nothing is drawn while the slot read
+  // has failed. Errors are reported.
+  void Draw_RGB_Field(int32_t Field_to_Display, Draw_Box& box);
+  // The field surface (turned, for a rotated recording) scaled to the box. Errors go to the
+  // caller.
+  void Draw_Current_Field(Draw_Box& box);
+  // Reads and decodes the frame and draws it whole; nothing calls it. Errors go to the caller.
+  void Draw_RGB_frame(int16_t frame, Draw_Box& box);
+  // The whole decoded frame (turned, for a rotated recording) scaled to the box, then refreshes
+  // the box. Errors go to the caller.
+  void Draw_Current_RGB_frame(Draw_Box& box);
+  // A pixel of the field on screen (the turned one for a rotated recording), x and y from the
+  // top-left; all bits set outside the surface.
+  int32_t Get_Field_Pixel(int16_t x, int16_t y) const;
+  void Let_Field_Pixel(int16_t x, int16_t y, int32_t Pixel);
+  void Set_Field_Pixel(int32_t x, int32_t y, int32_t colour);
+  // The device contexts of the field surface and of the turned field.
+  Surface_DC* DEint_HDC() const { return obj_DIB_Deint_target[0].hDC(); }
+  Surface_DC* Rotated_HDC() const { return obj_DIB_Rotate_Target.hDC(); }
+  // The header's RGB_interlaced; the Set stores it in the document only.
+  bool RGB_interlaced();
+  void Set_RGB_interlaced(bool interlaced);
+  // The handler's second event, which no window handles: the field surface was re-created for
+  // a frame of another size.
+  std::function<void()> On_Field_Surface_Recreated;
+
+  // -- Header members with their own persistence rule.
+  // The top delimiter row as text, "0000" for none; the Let does not persist.
+  std::string Hdr_spare1();
+  void Hdr_spare1(const std::string& value);
+  // The Let persists.
+  bool Lanes_locked();
+  void Lanes_locked(bool value);
+  // The legacy drawing's mirror flag; kept here only, never stored.
+  int16_t flip() const { return m_Flip; }
+  void flip(int16_t value) { m_Flip = value; }
+
+ private:
+  // Decodes (or copies, for raw pixels) the slot read last into the frame surface, or paints the
+  // corrupt-frame picture there.
+  void Decode_Sample(int16_t FNum);
+  bool Decode_JPEG_Sample(cDIBSection& frame);
+  bool Copy_Raw_Sample(cDIBSection& frame);
+  // Doubles one field of the frame surface into the field surface (field argument 2: the
+  // first field, 1: the second).
+  void Double_Field(int16_t field_argument);
+  // Draws the surface, or the field turned into the rotated surface, scaled to the box; false
+  // when the turned surface does not fit the one to turn.
+  bool Draw_Turned_Or_Plain(cDIBSection& surface, Draw_Box& box);
+  // A message box of the per-field path, shown the first time only for the open recording.
+  enum Frame_Message : uint8_t {
+    Msg_Library = 1,
+    Msg_Read_JPG = 2,
+    Msg_Deinterlace_Size = 4,
+    Msg_Field_Rotate = 8,
+    Msg_Frame_Rotate = 16,
+  };
+  void Show_Once(Frame_Message which, const std::string& prompt, int buttons);
+
+  int16_t m_Displayed_Frame = 0;
+  bool m_Size_Mismatch = false;
+  // The slot read last has been decoded into the frame surface (a read without decoding leaves
+  // it false, so a later decoding read of the same slot decodes it).
+  bool m_Sample_Decoded = false;
+  uint8_t m_Messages_Shown = 0;
+  Jpeg_Decoder m_Decoder;
+  int16_t m_Flip = 0;
+  // ==== end of frames decoded, fields drawn ====
 };
 
 }  // namespace zv

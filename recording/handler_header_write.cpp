@@ -1,5 +1,5 @@
-// cls_VideoFile_handler: writing the header document back into the recording. For now this
-// covers the .qv3 header record only; the legacy containers write theirs with their readers.
+// cls_VideoFile_handler: writing the header document back into the recording, and the header
+// members with a persistence rule of their own.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +20,8 @@ namespace zv {
 
 void cls_VideoFile_handler::Write_XML_Header() {
   Trapped("Write_XML_header of Class Module cls_AVI_handler", [&] {
+    // The suffix is taken from the file name alone and a .qv3 is known in any case: a
+    // recording named heat.QV3, or one in a folder with a dot in its name, keeps its results.
     if (!Has_XML_header()) {
       Trace("*Has_XML_header = False");
       return;
@@ -29,6 +31,9 @@ void cls_VideoFile_handler::Write_XML_Header() {
     hdr.Update_Program(g_Product_Title);
     if (m_file_suffix == "qv1" || m_file_suffix == "qv2" || m_file_suffix == "avi" ||
         m_file_suffix == "AVI") {
+      // The legacy containers keep their header text at a place only their readers find; a
+      // write before such a reader has run would land on frame data.
+      Trace("*Write_XML_Header, legacy container not written: ", m_file_suffix);
       return;
     }
 
@@ -56,8 +61,21 @@ void cls_VideoFile_handler::Write_XML_Header() {
         }
       }
     } close_again{this, opened_here};
+    // The whole record in one write at offset 0, then to the disk; a text too long for the
+    // header area is refused before anything is written.
     Write_QV3_header();
   });
+}
+
+std::string cls_VideoFile_handler::Hdr_spare1() { return Header().Hdr_spare1(); }
+
+void cls_VideoFile_handler::Hdr_spare1(const std::string& value) { Header().Hdr_spare1(value); }
+
+bool cls_VideoFile_handler::Lanes_locked() { return Header().Lanes_locked(); }
+
+void cls_VideoFile_handler::Lanes_locked(bool value) {
+  Header().Lanes_locked(value);
+  Write_XML_Header();
 }
 
 }  // namespace zv
