@@ -8,6 +8,7 @@
 #include "platform/vb_error.h"
 #include "recording/frame_buffer_dv.h"
 #include "recording/frame_buffer_rgb.h"
+#include "tests/support/run_time_error.h"
 
 namespace zv {
 namespace {
@@ -16,16 +17,6 @@ int32_t Int32_At(const uint8_t* p) {
   int32_t v;
   std::memcpy(&v, p, 4);
   return v;
-}
-
-template <class F>
-int32_t Error_Of(F&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 TEST(CaptureFrameBuffer, DvFrameValidOnlyWithDifHeader) {
@@ -78,10 +69,10 @@ TEST(CaptureFrameBuffer, RgbSlotHeaderStartsWithMarkers) {
 TEST(CaptureFrameBuffer, RgbWithoutPixelsRaisesSubscriptError) {
   CVideobuff_RGB buf;
   const uint8_t src[4] = {};
-  EXPECT_EQ(Error_Of([&] { buf.RGB_Buffer_Address(); }), vberr::Subscript_Out_Of_Range);
-  EXPECT_EQ(Error_Of([&] { buf.FillData_RGB(src); }), vberr::Subscript_Out_Of_Range);
-  EXPECT_EQ(Error_Of([&] { buf.RGB_Sample_Len(); }), vberr::Subscript_Out_Of_Range);
-  EXPECT_EQ(Error_Of([&] { buf.RGB_Length(0); }), vberr::Subscript_Out_Of_Range);
+  EXPECT_EQ(test::Error_Of([&] { buf.RGB_Buffer_Address(); }), vberr::Subscript_Out_Of_Range);
+  EXPECT_EQ(test::Error_Of([&] { buf.FillData_RGB(src); }), vberr::Subscript_Out_Of_Range);
+  EXPECT_EQ(test::Error_Of([&] { buf.RGB_Sample_Len(); }), vberr::Subscript_Out_Of_Range);
+  EXPECT_EQ(test::Error_Of([&] { buf.RGB_Length(0); }), vberr::Subscript_Out_Of_Range);
 }
 
 TEST(CaptureFrameBuffer, RgbTimestampsLandInTheSlotHeader) {
@@ -138,7 +129,7 @@ TEST(CaptureFrameBuffer, CollectionCountsFromOne) {
   EXPECT_EQ(coll.Item(1).ID(), 10);
   EXPECT_EQ(coll.Item(3).ID(), 30);
   for (int32_t bad : {0, 4, -1}) {
-    EXPECT_EQ(Error_Of([&] { coll.Item(bad); }), vberr::Subscript_Out_Of_Range) << bad;
+    EXPECT_EQ(test::Error_Of([&] { coll.Item(bad); }), vberr::Subscript_Out_Of_Range) << bad;
   }
 }
 

@@ -3,7 +3,6 @@
 // header; the slot sizing, the quality loop and its floor, and creating over an old file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <climits>
@@ -111,18 +110,6 @@ class CaptureWriter : public ::testing::Test {
   std::vector<Report> reports_;
 };
 
-// Decodes a JPEG to the surface layout (bottom-up, blue-green-red, padded rows).
-std::vector<uint8_t> Decode_Bottom_Up(const uint8_t* jpeg, size_t size, int& w, int& h) {
-  tjhandle d = tjInitDecompress();
-  int subsamp = 0, colorspace = 0;
-  EXPECT_EQ(tjDecompressHeader3(d, jpeg, size, &w, &h, &subsamp, &colorspace), 0);
-  const int stride = test::Raw_Stride(w);
-  std::vector<uint8_t> out(static_cast<size_t>(stride) * h, 0);
-  EXPECT_EQ(tjDecompress2(d, jpeg, size, out.data(), w, stride, h, TJPF_BGR, TJFLAG_BOTTOMUP), 0);
-  tjDestroy(d);
-  return out;
-}
-
 double Mean_Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   EXPECT_EQ(a.size(), b.size());
   double sum = 0;
@@ -143,6 +130,7 @@ TEST_F(CaptureWriter, RecordingReadsBackInTheHandler) {
     writer.Close_File();
   }
 
+  const std::vector<uint8_t> file = test::File_Bytes(path);
   cls_VideoFile_handler reader;
   reader.File_name(path);
   reader.Open_RGB_File();
@@ -156,38 +144,47 @@ TEST_F(CaptureWriter, RecordingReadsBackInTheHandler) {
   EXPECT_EQ(area % 1000, 0);
   EXPECT_GE(area, 5000);
   EXPECT_EQ(hdr.RGB_Sample_Size(), area + 58);
+  EXPECT_EQ(static_cast<int64_t>(file.size()), 32016 + 5 * int64_t{area + 58});
   EXPECT_EQ(hdr.RGB_fourcc(), "IJL");
   EXPECT_EQ(hdr.RGB_JPEG_codec(), "Intel");
   EXPECT_EQ(hdr.RGB_JPEG_Quality(), "80");
   EXPECT_TRUE(hdr.RGB_interlaced());
   EXPECT_FALSE(hdr.RGB_Rotated());
-  reader.Close_File();
 
-  const std::vector<uint8_t> file = test::File_Bytes(path);
-  const int64_t slot_size = area + 58;
-  ASSERT_EQ(static_cast<int64_t>(file.size()), 32016 + 5 * slot_size);
   int32_t largest = 0, smallest = INT32_MAX;
-  for (int k = 1; k <= 5; ++k) {
-    const int64_t at = 32016 + (k - 1) * slot_size;
-    SCOPED_TRACE("slot " + std::to_string(k));
-    EXPECT_EQ(Int32_At(file, at + 8), Capture_Base + 40 * (k - 1));
-    EXPECT_EQ(Int32_At(file, at + 12), k == 1 ? 0 : 40);
-    EXPECT_EQ(Int32_At(file, at + 16), Local_Base + 40 * (k - 1));
-    EXPECT_EQ(Int32_At(file, at + 24), 80);
-    EXPECT_EQ(Int32_At(file, at + 46), area);
-    const int32_t L = Int32_At(file, at + 32);
+  const cDIBSection& frame = reader.obj_DIB_Deint_source[0];
+  for (int16_t k = 1; k <= 5; ++k) {
+    SCOPED_TRACE("frame " + std::to_string(k));
+    reader.Read_RGB_sample(k, true);
+    ASSERT_FALSE(g_Sample_Read_Error);
+    EXPECT_EQ(reader.QV3_Capture_mill(), Capture_Base + 40 * (k - 1));
+    EXPECT_EQ(reader.QV3_Capture_Delta(), k == 1 ? 0 : 40);
+    EXPECT_EQ(reader.QV3_Capture_local(), Local_Base + 40 * (k - 1));
+    EXPECT_EQ(reader.QV3_Compression_Quality(), 80);
+    const int32_t L = reader.QV3_JPEG_Size();
     ASSERT_GT(L, 0);
     ASSERT_LE(L, area);
     largest = std::max(largest, L);
     smallest = std::min(smallest, L);
-    int w = 0, h = 0;
-    const auto decoded = Decode_Bottom_Up(file.data() + at + 54, static_cast<size_t>(L), w, h);
-    EXPECT_EQ(w, Width);
-    EXPECT_EQ(h, Height);
-    EXPECT_LT(Mean_Difference(decoded, test::Make_Raw_Frame(pictures[k - 1])), 3.0);
+
+    // The decoded frame, pixel bytes only (the rows' padding is the surface's own).
+    ASSERT_EQ(frame.Width(), Width);
+    ASSERT_EQ(frame.Height(), Height);
+    const std::vector<uint8_t> expected = test::Make_Raw_Frame(pictures[k - 1]);
+    const int stride = test::Raw_Stride(Width);
+    ASSERT_EQ(frame.BytesPerScanLine(), stride);
+    std::vector<uint8_t> got, want;
+    for (int row = 0; row < Height; ++row) {
+      const uint8_t* g = frame.DIBSectionBitsPtr() + row * stride;
+      const uint8_t* w = expected.data() + row * stride;
+      got.insert(got.end(), g, g + 3 * Width);
+      want.insert(want.end(), w, w + 3 * Width);
+    }
+    EXPECT_LT(Mean_Difference(got, want), 3.0);
   }
   EXPECT_EQ(hdr.RGB_Compressed_max_Size(), largest);
   EXPECT_EQ(hdr.RGB_Compressed_min_Size(), smallest);
+  reader.Close_File();
 }
 
 TEST_F(CaptureWriter, BytesEqualTheTestBuilders) {
