@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/vb_convert.h"
-#include "recording/cdibsection.h"
 #include "platform/vb_error.h"
+#include "recording/cdibsection.h"
 
 namespace zv {
 
