@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "recording/surface_blit.h"
+
 namespace zv {
 
 namespace {
@@ -167,6 +169,8 @@ bool Bit_Blt(Surface_DC& dst, int32_t x, int32_t y, int32_t w, int32_t h, const 
 void Draw_Surface(QPainter& target, const QRectF& dest, const Surface_DC& src, const QRectF& source,
                   uint32_t rop) {
   if (!src.Bits() || !target.isActive()) return;
+  // A frame shown at every field step onto a box held as a 32-bit image: one direct pass.
+  if (rop == raster_op::SRCCOPY && Draw_Surface_Direct(target, dest, src, source)) return;
   // The image rows run bottom-up, so the source rectangle is taken from the bottom and drawn
   // with a flip: the picture's top row ends at dest's top edge.
   const QRectF from(source.x(), src.Height() - source.y() - source.height(), source.width(),

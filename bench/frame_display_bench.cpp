@@ -1,0 +1,269 @@
+// A field of a 720 x 576 interlaced JPEG recording on screen, beside the bare libturbojpeg
+// decode of the same frames.
+//
+// The recording is the demo heat's first frames (tools/demo_heat_scene.h), each compressed as
+// the capture side compresses (quality 80), put into a .qv3 file by the test recording builder.
+// The handler steps through it as the viewer does, drawing every field scaled into a picture box
+// of the frame's size:
+//   new frame     the first field of the next frame: slot read, decode, line doubling, draw
+//   second field  the second field of the frame on screen: line doubling and draw, no decode
+// and, for comparison, the slot read with decoding alone and the same steps of a recording
+// captured rotated. A table at the end gives each as a multiple of the bare decode, with the
+// aim beside it, and the heap allocations per field made by the program's own code.
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/globals.h"
+#include "recording/cls_videofile_handler.h"
+#include "recording/draw_box.h"
+#include "recording/jpeg_encode.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tools/demo_heat_scene.h"
+
+// Every allocation through operator new is counted, so the table can say what a field costs in
+// allocations once the surfaces have the frame's size.
+namespace {
+std::atomic<int64_t> g_Allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace zv;
+
+constexpr int kWidth = demo::Width;
+constexpr int kHeight = demo::Height;
+constexpr int kFrames = 50;
+constexpr int32_t kStride = (3 * kWidth + 3) & ~3;
+
+struct Recording {
+  std::vector<std::vector<uint8_t>> jpegs;
+  std::string plain_path;
+  std::string rotated_path;
+};
+
+Recording& The_Recording() {
+  static Recording recording = [] {
+    Recording r;
+    demo::Scene scene;
+    std::vector<uint8_t> pixels(static_cast<size_t>(kStride) * kHeight);
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      scene.Render_Frame(frame, pixels.data(), kStride);
+      r.jpegs.push_back(Encode_JPEG(Bgr_Picture{pixels.data(), kWidth, kHeight, kStride}, 80));
+    }
+    size_t largest = 0;
+    for (const auto& j : r.jpegs) largest = std::max(largest, j.size());
+
+    test::Recording_Builder rec;
+    rec.area_size = static_cast<int32_t>((largest + 5500) / 1000 * 1000);
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      test::Slot_Spec slot;
+      slot.capture_time = 1000000 + 40 * (frame - 1);
+      slot.jpeg_quality = 80;
+      slot.capture_x = kWidth;
+      slot.capture_y = kHeight;
+      slot.payload = r.jpegs[static_cast<size_t>(frame - 1)];
+      rec.frame_slots.push_back(std::move(slot));
+    }
+    test::Header_Facts facts;
+    facts.rgb_x = std::to_string(kWidth);
+    facts.rgb_y = std::to_string(kHeight);
+    facts.interlaced = "True";
+    facts.sample_size = std::to_string(rec.Sample_Size());
+    facts.image_size = std::to_string(rec.area_size);
+    facts.num_frames = std::to_string(kFrames);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("frame_display_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    r.plain_path = (folder / "heat.qv3").string();
+    r.rotated_path = (folder / "rotated.qv3").string();
+    rec.Set_Header(facts);
+    rec.Write(r.plain_path);
+    facts.rotated = "t";
+    rec.Set_Header(facts);
+    rec.Write(r.rotated_path);
+    return r;
+  }();
+  return recording;
+}
+
+void Remove_Recording() {
+  std::error_code ec;
+  std::filesystem::remove_all(std::filesystem::path(The_Recording().plain_path).parent_path(), ec);
+}
+
+// The per-field allocations of each benchmark, for the table.
+std::map<std::string, double>& Allocations_Per_Field() {
+  static std::map<std::string, double> per_field;
+  return per_field;
+}
+
+void Bare_Decode(benchmark::State& state) {
+  const Recording& r = The_Recording();
+  tjhandle handle = tjInitDecompress();
+  std::vector<uint8_t> target(static_cast<size_t>(kStride) * kHeight);
+  size_t k = 0;
+  for (auto _ : state) {
+    const auto& jpeg = r.jpegs[k++ % r.jpegs.size()];
+    if (tjDecompress2(handle, jpeg.data(), jpeg.size(), target.data(), kWidth, kStride, kHeight,
+                      TJPF_BGR, TJFLAG_BOTTOMUP) != 0) {
+      state.SkipWithError(tjGetErrorStr2(handle));
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+  tjDestroy(handle);
+}
+
+// A handler on the recording, with every field of it drawn once, so its surfaces have the
+// frame's size and the kernels library is bound.
+struct Viewer {
+  cls_VideoFile_handler handler;
+  Image_Box box{kWidth, kHeight};
+  explicit Viewer(const std::string& path) {
+    handler.File_name(path);
+    handler.Open_RGB_File();
+    for (int32_t field = 1; field <= 2 * kFrames; ++field) handler.Draw_RGB_Field(field, box);
+  }
+};
+
+void Note_Allocations(benchmark::State& state, const char* name, int64_t allocations) {
+  if (state.iterations() == 0) return;
+  Allocations_Per_Field()[name] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void Slot_Read_And_Decode(benchmark::State& state, const char* name) {
+  Viewer v(The_Recording().plain_path);
+  int16_t frame = 0;
+  const int64_t before = g_Allocations.load();
+  for (auto _ : state) {
+    frame = static_cast<int16_t>(frame % kFrames + 1);
+    v.handler.Read_RGB_sample(frame, true);
+  }
+  Note_Allocations(state, name, g_Allocations.load() - before);
+}
+
+void New_Frame(benchmark::State& state, const std::string* path, const char* name) {
+  Viewer v(*path);
+  int32_t field = -1;
+  const int64_t before = g_Allocations.load();
+  for (auto _ : state) {
+    field = (field + 2) % (2 * kFrames);
+    v.handler.Draw_RGB_Field(field, v.box);
+  }
+  Note_Allocations(state, name, g_Allocations.load() - before);
+  if (g_Sample_Read_Error) state.SkipWithError("the slot read failed");
+}
+
+void Second_Field(benchmark::State& state, const std::string* path, const char* name) {
+  Viewer v(*path);
+  int32_t field = -1;
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field = (field + 2) % (2 * kFrames);
+    v.handler.Draw_RGB_Field(field, v.box);
+    state.ResumeTiming();
+    const int64_t before = g_Allocations.load();
+    v.handler.Draw_RGB_Field(field + 1, v.box);
+    allocations += g_Allocations.load() - before;
+  }
+  Note_Allocations(state, name, allocations);
+}
+
+struct Row {
+  const char* name;
+  double aim;  // as a multiple of the bare decode; 0: for comparison only
+};
+
+const Row kRows[] = {
+    {"slot read + decode", 0}, {"new frame", 1.25},         {"second field", 0.3},
+    {"rotated new frame", 0},  {"rotated second field", 0},
+};
+
+// The console report as usual, then every step against the bare decode in one table.
+class Side_By_Side : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      auto [it, fresh] = best_.emplace(run.benchmark_name(), seconds);
+      if (!fresh) it->second = std::min(it->second, seconds);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto bare = best_.find("bare decode");
+    if (bare == best_.end()) return;
+    std::printf("\n%-22s %10s %10s %7s %5s %12s\n", "per field", "ms", "decode ms", "ratio", "aim",
+                "allocations");
+    for (const Row& row : kRows) {
+      const auto it = best_.find(row.name);
+      if (it == best_.end()) continue;
+      const auto allocs = Allocations_Per_Field().find(row.name);
+      char aim[16] = "-";
+      if (row.aim > 0) std::snprintf(aim, sizeof aim, "%.2f", row.aim);
+      std::printf("%-22s %10.3f %10.3f %7.2f %5s %12.2f\n", row.name, it->second * 1e3,
+                  bare->second * 1e3, it->second / bare->second, aim,
+                  allocs == Allocations_Per_Field().end() ? 0.0 : allocs->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> best_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The demo scene draws its bow numbers with a font: the painting side of Qt, no screen.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  g_Compiled = true;
+  The_Recording();
+
+  static const std::string plain = The_Recording().plain_path;
+  static const std::string rotated = The_Recording().rotated_path;
+  benchmark::RegisterBenchmark("bare decode", Bare_Decode)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kRows[0].name, Slot_Read_And_Decode, kRows[0].name)
+      ->Unit(benchmark::kMillisecond);
+  for (const auto& [row, path, step] :
+       {std::tuple{1, &plain, &New_Frame}, std::tuple{2, &plain, &Second_Field},
+        std::tuple{3, &rotated, &New_Frame}, std::tuple{4, &rotated, &Second_Field}}) {
+    benchmark::RegisterBenchmark(kRows[row].name, step, path, kRows[row].name)
+        ->Unit(benchmark::kMillisecond);
+  }
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Side_By_Side reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  Remove_Recording();
+  return 0;
+}

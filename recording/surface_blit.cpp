@@ -1,0 +1,134 @@
+#include "recording/surface_blit.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "recording/surface_dc.h"
+
+namespace zv {
+
+namespace {
+
+bool Whole(double v) { return v == std::floor(v) && std::abs(v) < (1 << 30); }
+
+// One row of blue-green-red pixels as opaque 32-bit pixels.
+void Convert_Row_Plain(const uint8_t* from, uint32_t* onto, int32_t count) {
+  for (int32_t x = 0; x < count; ++x, from += 3) {
+    onto[x] = 0xFF000000u | static_cast<uint32_t>(from[2]) << 16 |
+              static_cast<uint32_t>(from[1]) << 8 | from[0];
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step: their 12 bytes spread into four 32-bit lanes with one byte shuffle. Each
+// load takes 16 bytes, so the last pixels of the row, whose load would reach past the row's
+// bytes, go the plain way.
+__attribute__((target("ssse3"))) void Convert_Row_Ssse3(const uint8_t* from, uint32_t* onto,
+                                                        int32_t count) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  int32_t x = 0;
+  for (; 3 * (x + 4) + 4 <= 3 * count; x += 4) {
+    const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(onto + x),
+                     _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
+  }
+  Convert_Row_Plain(from + 3 * x, onto + x, count - x);
+}
+
+void Convert_Row(const uint8_t* from, uint32_t* onto, int32_t count) {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) {
+    Convert_Row_Ssse3(from, onto, count);
+  } else {
+    Convert_Row_Plain(from, onto, count);
+  }
+}
+#else
+void Convert_Row(const uint8_t* from, uint32_t* onto, int32_t count) {
+  Convert_Row_Plain(from, onto, count);
+}
+#endif
+
+}  // namespace
+
+bool Draw_Surface_Direct(QPainter& target, const QRectF& dest, const Surface_DC& src,
+                         const QRectF& source) {
+  if (!src.Bits() || !target.isActive()) return false;
+  QPaintDevice* device = target.device();
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    return false;
+  }
+  // Written in place: an image whose pixels another copy shares is left to the painter.
+  if (!image->isDetached()) return false;
+  if (target.hasClipping() || target.opacity() != 1.0) return false;
+  const QPainter::CompositionMode mode = target.compositionMode();
+  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+    return false;
+  }
+  const QTransform t = target.deviceTransform();
+  if (t.type() > QTransform::TxTranslate) return false;
+
+  const QRectF d = dest.translated(t.dx(), t.dy());
+  if (!Whole(d.x()) || !Whole(d.y()) || !Whole(d.width()) || !Whole(d.height()) ||
+      !Whole(source.x()) || !Whole(source.y()) || !Whole(source.width()) ||
+      !Whole(source.height())) {
+    return false;
+  }
+  const auto sx0 = static_cast<int64_t>(source.x()), sy0 = static_cast<int64_t>(source.y());
+  const auto sw = static_cast<int64_t>(source.width()), sh = static_cast<int64_t>(source.height());
+  const auto dx0 = static_cast<int64_t>(d.x()), dy0 = static_cast<int64_t>(d.y());
+  const auto dw = static_cast<int64_t>(d.width()), dh = static_cast<int64_t>(d.height());
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return true;  // nothing to draw
+  if (sx0 < 0 || sy0 < 0 || sx0 + sw > src.Width() || sy0 + sh > src.Height()) return false;
+  const bool scaled = sw != dw || sh != dh;
+  if (scaled && target.testRenderHint(QPainter::SmoothPixmapTransform)) return false;
+
+  // The part of dest within the image.
+  const int64_t x_begin = std::max<int64_t>(dx0, 0);
+  const int64_t x_end = std::min<int64_t>(dx0 + dw, image->width());
+  const int64_t y_begin = std::max<int64_t>(dy0, 0);
+  const int64_t y_end = std::min<int64_t>(dy0 + dh, image->height());
+  if (x_begin >= x_end || y_begin >= y_end) return true;
+
+  // Nearest pixel by the centre of each box pixel: box pixel i of dest (0-based) takes source
+  // pixel floor((i + 0.5) x s / d), stepped in 32.32 fixed point.
+  const uint64_t x_step = (static_cast<uint64_t>(sw) << 32) / static_cast<uint64_t>(dw);
+  const uint64_t y_step = (static_cast<uint64_t>(sh) << 32) / static_cast<uint64_t>(dh);
+  const int32_t stride = src.Stride();
+  const uint8_t* bits = src.Bits();
+  uint8_t* out_bits = image->bits();
+  const qsizetype out_stride = image->bytesPerLine();
+  uint64_t y_pos = y_step / 2 + y_step * static_cast<uint64_t>(y_begin - dy0);
+  for (int64_t y = y_begin; y < y_end; ++y, y_pos += y_step) {
+    const int64_t picture_row = sy0 + static_cast<int64_t>(y_pos >> 32);
+    // The surface keeps its rows bottom-up.
+    const uint8_t* row = bits + (src.Height() - 1 - picture_row) * stride;
+    auto* out = reinterpret_cast<uint32_t*>(out_bits + y * out_stride) + x_begin;
+    if (!scaled) {
+      Convert_Row(row + 3 * (sx0 + x_begin - dx0), out, static_cast<int32_t>(x_end - x_begin));
+      continue;
+    }
+    uint64_t x_pos = x_step / 2 + x_step * static_cast<uint64_t>(x_begin - dx0);
+    for (int64_t x = x_begin; x < x_end; ++x, x_pos += x_step) {
+      const uint8_t* p = row + 3 * (sx0 + static_cast<int64_t>(x_pos >> 32));
+      *out++ =
+          0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+    }
+  }
+  return true;
+}
+
+}  // namespace zv
