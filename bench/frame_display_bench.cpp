@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "kernels/binder.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/draw_box.h"
 #include "recording/jpeg_encode.h"
@@ -245,6 +246,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   g_Compiled = true;
+  Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
   The_Recording();
 
   static const std::string plain = The_Recording().plain_path;

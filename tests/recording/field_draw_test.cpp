@@ -9,6 +9,7 @@
 
 #include "core/error_trap.h"
 #include "core/globals.h"
+#include "kernels/binder.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/draw_box.h"
 #include "tests/fixtures/recording_builder.h"
@@ -47,6 +48,7 @@ test::Recording_Spec Tagged_Frames(int width, int height, int frames, bool rotat
 class Field_Draw : public ::testing::Test {
  protected:
   void SetUp() override {
+    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
     was_compiled_ = g_Compiled;
     g_Compiled = true;
     Set_Error_Report_Sink([this](const std::string&, int32_t num, int32_t, const std::string&,
@@ -55,6 +57,7 @@ class Field_Draw : public ::testing::Test {
   void TearDown() override {
     Set_Error_Report_Sink({});
     g_Compiled = was_compiled_;
+    Reset_Kernels_Binding();
   }
 
   void Open(const test::Recording_Builder& rec, const std::string& name = "heat.qv3") {
