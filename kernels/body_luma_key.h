@@ -139,10 +139,98 @@ inline void Luma_Block32(const uint8_t* s, uint8_t* d) {
 }
 #endif
 
+#if defined(__AVX2__)
+// The main form on 32 pixels, which keeps the luminance work inside the halves of the registers
+// without the half-by-half loads and stores above. A 32-byte load 4 bytes before a group of 8
+// pixels holds pixels 0..3 of the group in its low half and 4..7 in its high half, so one
+// in-half shuffle puts each pixel in a 4-byte lane. The pictures are loaded and stored 32 bytes
+// at a time, and the copy masks reach that order through two lane moves. The block reads 4 bytes
+// after its 96 bytes; the caller keeps them within the row.
+
+// After the luminance compare and the two packs, dword g of the 8-dword mask register holds the
+// masks of 4 pixels: 0..3, 8..11, 16..19, 24..27, then 4..7, 12..15, 20..23, 28..31. The lane
+// moves gather, for each half of each output register, the groups that half needs.
+struct Block_Spread_Masks {
+  alignas(32) int8_t m[3][32];
+};
+
+constexpr Block_Spread_Masks Make_Block_Spread_Masks() {
+  // First pixel of the 16 gathered in each half: output 0 and 1 use the first lane move
+  // (pixels 0..15 | 4..11, 16..23), output 2 the second (20..27 | 24..31).
+  constexpr int base[3][2] = {{0, 4}, {0, 8}, {20, 24}};
+  Block_Spread_Masks k{};
+  for (int out = 0; out < 3; ++out) {
+    for (int h = 0; h < 2; ++h) {
+      for (int j = 0; j < 16; ++j) {
+        k.m[out][16 * h + j] = static_cast<int8_t>((32 * out + 16 * h + j) / 3 - base[out][h]);
+      }
+    }
+  }
+  return k;
+}
+
+constexpr Block_Spread_Masks kBlock_Spread = Make_Block_Spread_Masks();
+
+// 100 x luminance of 8 pixels as dwords, pixels 0..3 in the low half and 4..7 in the high half.
+// `v` holds the 4 pixels of each half either from its byte 0 or from its byte 4.
+template <int Low_At, int High_At>
+inline __m256i Weighted_Sums8(__m256i v) {
+  const __m256i widen = _mm256_setr_epi8(
+      Low_At + 0, Low_At + 1, Low_At + 2, -1, Low_At + 3, Low_At + 4, Low_At + 5, -1, Low_At + 6,
+      Low_At + 7, Low_At + 8, -1, Low_At + 9, Low_At + 10, Low_At + 11, -1, High_At + 0,
+      High_At + 1, High_At + 2, -1, High_At + 3, High_At + 4, High_At + 5, -1, High_At + 6,
+      High_At + 7, High_At + 8, -1, High_At + 9, High_At + 10, High_At + 11, -1);
+  const __m256i weights = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(1, 81, 18, 0, 1, 81, 18, 0, 1, 81, 18, 0, 1, 81, 18, 0));
+  return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(v, widen), weights),
+                           _mm256_set1_epi16(1));
+}
+
+// Luminances of 32 pixels as words: pixels 0..3, 8..11 | 4..7, 12..15 and 16..19, 24..27 |
+// 20..23, 28..31. The first group is loaded in two halves: a load reaching back before the block
+// would meet the store of the block before it, which the processor cannot forward.
+inline void Luminance32_In_Halves(const uint8_t* p, __m256i& a, __m256i& b) {
+  const auto at = [p](int offset) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset));
+  };
+  const __m256i first = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
+                                            reinterpret_cast<const __m128i*>(p));
+  a = Div100(_mm256_packs_epi32(Weighted_Sums8<0, 0>(first), Weighted_Sums8<4, 0>(at(20))));
+  b = Div100(_mm256_packs_epi32(Weighted_Sums8<4, 0>(at(44)), Weighted_Sums8<4, 0>(at(68))));
+}
+
+template <int Mode>
+inline void Luma_Block32_Wide(const uint8_t* s, uint8_t* d) {
+  __m256i ys_a, ys_b, yd_a, yd_b;
+  Luminance32_In_Halves(s, ys_a, ys_b);
+  Luminance32_In_Halves(d, yd_a, yd_b);
+  const __m256i thirty = _mm256_set1_epi16(30);
+  yd_a = _mm256_add_epi16(yd_a, thirty);
+  yd_b = _mm256_add_epi16(yd_b, thirty);
+  const __m256i take_a =
+      Mode == 1 ? _mm256_cmpgt_epi16(ys_a, yd_a) : _mm256_cmpgt_epi16(yd_a, ys_a);
+  const __m256i take_b =
+      Mode == 1 ? _mm256_cmpgt_epi16(ys_b, yd_b) : _mm256_cmpgt_epi16(yd_b, ys_b);
+  const __m256i take = _mm256_packs_epi16(take_a, take_b);
+  const __m256i gathered[2] = {
+      _mm256_permutevar8x32_epi32(take, _mm256_setr_epi32(0, 4, 1, 5, 4, 1, 2, 6)),
+      _mm256_permutevar8x32_epi32(take, _mm256_setr_epi32(6, 3, 0, 0, 3, 7, 0, 0))};
+  for (int k = 0; k < 3; ++k) {
+    const __m256i m = _mm256_shuffle_epi8(
+        gathered[k / 2], _mm256_load_si256(reinterpret_cast<const __m256i*>(kBlock_Spread.m[k])));
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s) + k);
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d) + k);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d) + k, _mm256_blendv_epi8(dv, sv, m));
+  }
+}
+#endif
+
 template <int Mode>
 inline void Luma_Row(const uint8_t* s, uint8_t* d, size_t width) {
   size_t x = 0;
 #if defined(__AVX2__)
+  // The main blocks read 4 bytes past their end, which the last ones of a row do not have.
+  for (; x + 34 <= width; x += 32) Luma_Block32_Wide<Mode>(s + 3 * x, d + 3 * x);
   for (; x + 32 <= width; x += 32) Luma_Block32<Mode>(s + 3 * x, d + 3 * x);
 #endif
 #if defined(__SSSE3__)
