@@ -182,35 +182,43 @@ inline __m256i Weighted_Sums8(__m256i v) {
       High_At + 7, High_At + 8, -1, High_At + 9, High_At + 10, High_At + 11, -1);
   const __m256i weights = _mm256_broadcastsi128_si256(
       _mm_setr_epi8(1, 81, 18, 0, 1, 81, 18, 0, 1, 81, 18, 0, 1, 81, 18, 0));
-  return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(v, widen), weights),
-                           _mm256_set1_epi16(1));
+  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(v, widen), weights);
 }
 
-// Luminances of 32 pixels as words: pixels 0..3, 8..11 | 4..7, 12..15 and 16..19, 24..27 |
-// 20..23, 28..31. The first group is loaded in two halves: a load reaching back before the block
-// would meet the store of the block before it, which the processor cannot forward.
-inline void Luminance32_In_Halves(const uint8_t* p, __m256i& a, __m256i& b) {
+// 100 x luminance of 32 pixels as words, times 41944 / 2^16: the luminance is that value / 64,
+// truncated. Pixels 0..3, 8..11 | 4..7, 12..15 in `a` and 16..19, 24..27 | 20..23, 28..31 in
+// `b`. The first group is loaded in two halves: a load reaching back before the block would meet
+// the store of the block before it, which the processor cannot forward.
+inline void Scaled_Luminance32(const uint8_t* p, __m256i& a, __m256i& b) {
   const auto at = [p](int offset) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset));
   };
   const __m256i first = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
                                             reinterpret_cast<const __m128i*>(p));
-  a = Div100(_mm256_packs_epi32(Weighted_Sums8<0, 0>(first), Weighted_Sums8<4, 0>(at(20))));
-  b = Div100(_mm256_packs_epi32(Weighted_Sums8<4, 0>(at(44)), Weighted_Sums8<4, 0>(at(68))));
+  const __m256i scale = _mm256_set1_epi16(static_cast<int16_t>(41944));
+  a = _mm256_mulhi_epu16(
+      _mm256_hadd_epi16(Weighted_Sums8<0, 0>(first), Weighted_Sums8<4, 0>(at(20))), scale);
+  b = _mm256_mulhi_epu16(
+      _mm256_hadd_epi16(Weighted_Sums8<4, 0>(at(44)), Weighted_Sums8<4, 0>(at(68))), scale);
+}
+
+// Which pixels to copy, from the scaled luminances (at most 16320) of source and destination.
+// With Y = A / 64 truncated, Ys > Yd + 30 exactly when As >= 64 x (Yd + 31), and Ys < Yd + 30
+// exactly when As < 64 x (Yd + 30); 64 x Yd is Ad with its low 6 bits cleared.
+template <int Mode>
+inline __m256i Take(__m256i as, __m256i ad) {
+  const __m256i floor = _mm256_and_si256(ad, _mm256_set1_epi16(~63));
+  return Mode == 1 ? _mm256_cmpgt_epi16(as, _mm256_add_epi16(floor, _mm256_set1_epi16(64 * 31 - 1)))
+                   : _mm256_cmpgt_epi16(_mm256_add_epi16(floor, _mm256_set1_epi16(64 * 30)), as);
 }
 
 template <int Mode>
 inline void Luma_Block32_Wide(const uint8_t* s, uint8_t* d) {
-  __m256i ys_a, ys_b, yd_a, yd_b;
-  Luminance32_In_Halves(s, ys_a, ys_b);
-  Luminance32_In_Halves(d, yd_a, yd_b);
-  const __m256i thirty = _mm256_set1_epi16(30);
-  yd_a = _mm256_add_epi16(yd_a, thirty);
-  yd_b = _mm256_add_epi16(yd_b, thirty);
-  const __m256i take_a =
-      Mode == 1 ? _mm256_cmpgt_epi16(ys_a, yd_a) : _mm256_cmpgt_epi16(yd_a, ys_a);
-  const __m256i take_b =
-      Mode == 1 ? _mm256_cmpgt_epi16(ys_b, yd_b) : _mm256_cmpgt_epi16(yd_b, ys_b);
+  __m256i as_a, as_b, ad_a, ad_b;
+  Scaled_Luminance32(s, as_a, as_b);
+  Scaled_Luminance32(d, ad_a, ad_b);
+  const __m256i take_a = Take<Mode>(as_a, ad_a);
+  const __m256i take_b = Take<Mode>(as_b, ad_b);
   const __m256i take = _mm256_packs_epi16(take_a, take_b);
   const __m256i gathered[2] = {
       _mm256_permutevar8x32_epi32(take, _mm256_setr_epi32(0, 4, 1, 5, 4, 1, 2, 6)),

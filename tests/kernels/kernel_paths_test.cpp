@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/kernels/guarded_buffer.h"
@@ -125,6 +127,51 @@ TEST_P(KernelPaths, LBlendAllModes) {
         ASSERT_EQ(same.all(), same_want.all());
       }
     }
+  }
+}
+
+// A pixel whose weighted sum 81 green + 18 red + blue is exactly `sum` (0 to 25500).
+void Put_Weighted_Sum(uint8_t* pixel, int sum) {
+  const int green = std::min(255, sum / 81);
+  const int red = std::min(255, (sum - 81 * green) / 18);
+  pixel[0] = static_cast<uint8_t>(sum - 81 * green - 18 * red);
+  pixel[1] = static_cast<uint8_t>(green);
+  pixel[2] = static_cast<uint8_t>(red);
+}
+
+// Every destination luminance against sources 29, 30 and 31 brighter and darker, each luminance
+// made from the lowest and the highest sum that truncates to it, so that both the division and
+// the "more than 30" and "less than 30" edges are met at every luminance and every place in a
+// block of the fast forms.
+TEST_P(KernelPaths, LBlendAtTheThresholds) {
+  std::vector<std::pair<int, int>> sums;  // source, destination
+  for (int yd = 0; yd <= 255; ++yd) {
+    for (int delta : {-31, -30, -29, 29, 30, 31}) {
+      const int ys = yd + delta;
+      if (ys < 0 || ys > 255) continue;
+      for (int sd : {100 * yd, 100 * yd + 99}) {
+        for (int ss : {100 * ys, 100 * ys + 99}) {
+          if (sd <= 25500 && ss <= 25500) sums.emplace_back(ss, sd);
+        }
+      }
+    }
+  }
+  const int32_t width = 101, height = static_cast<int32_t>((sums.size() + width - 1) / width);
+  const int64_t stride = Ref_Padded_Stride(width);
+  Guarded_Buffer src = Random_Picture(width, height), dst = Random_Picture(width, height);
+  for (size_t i = 0; i < sums.size(); ++i) {
+    const int64_t at =
+        static_cast<int64_t>(i / width) * stride + 3 * static_cast<int64_t>(i % width);
+    Put_Weighted_Sum(&src[at], sums[i].first);
+    Put_Weighted_Sum(&dst[at], sums[i].second);
+  }
+  for (int32_t mode : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    Guarded_Buffer got = dst, want = dst;
+    path().LBlend(src.data(), got.data(), width, height, mode);
+    Ref_LBlend(src.data(), want.data(), width, height, mode);
+    ASSERT_EQ(got.all(), want.all());
+    ASSERT_NE(got.all(), dst.all());
   }
 }
 
