@@ -21,7 +21,6 @@
 #include <map>
 #include <new>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/globals.h"
@@ -137,49 +136,60 @@ void Bare_Decode(benchmark::State& state) {
   tjDestroy(handle);
 }
 
+// One row of the table: a step of the viewer, on the plain or the rotated recording, drawn into
+// a box of the frame's size or into a larger one (scaled, as a window shows it).
+struct Step {
+  const char* name;
+  double aim;  // as a multiple of the bare decode; 0: for comparison only
+  bool rotated;
+  bool larger_box;
+};
+
 // A handler on the recording, with every field of it drawn once, so its surfaces have the
 // frame's size and the kernels library is bound.
 struct Viewer {
   cls_VideoFile_handler handler;
-  Image_Box box{kWidth, kHeight};
-  explicit Viewer(const std::string& path) {
-    handler.File_name(path);
+  Image_Box box;
+  explicit Viewer(const Step& step)
+      : box(step.larger_box ? 1080 : (step.rotated ? kHeight : kWidth),
+            step.larger_box ? 864 : (step.rotated ? kWidth : kHeight)) {
+    handler.File_name(step.rotated ? The_Recording().rotated_path : The_Recording().plain_path);
     handler.Open_RGB_File();
     for (int32_t field = 1; field <= 2 * kFrames; ++field) handler.Draw_RGB_Field(field, box);
   }
 };
 
-void Note_Allocations(benchmark::State& state, const char* name, int64_t allocations) {
+void Note_Allocations(benchmark::State& state, const Step& step, int64_t allocations) {
   if (state.iterations() == 0) return;
-  Allocations_Per_Field()[name] =
+  Allocations_Per_Field()[step.name] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-void Slot_Read_And_Decode(benchmark::State& state, const char* name) {
-  Viewer v(The_Recording().plain_path);
+void Slot_Read_And_Decode(benchmark::State& state, const Step* step) {
+  Viewer v(*step);
   int16_t frame = 0;
   const int64_t before = g_Allocations.load();
   for (auto _ : state) {
     frame = static_cast<int16_t>(frame % kFrames + 1);
     v.handler.Read_RGB_sample(frame, true);
   }
-  Note_Allocations(state, name, g_Allocations.load() - before);
+  Note_Allocations(state, *step, g_Allocations.load() - before);
 }
 
-void New_Frame(benchmark::State& state, const std::string* path, const char* name) {
-  Viewer v(*path);
+void New_Frame(benchmark::State& state, const Step* step) {
+  Viewer v(*step);
   int32_t field = -1;
   const int64_t before = g_Allocations.load();
   for (auto _ : state) {
     field = (field + 2) % (2 * kFrames);
     v.handler.Draw_RGB_Field(field, v.box);
   }
-  Note_Allocations(state, name, g_Allocations.load() - before);
+  Note_Allocations(state, *step, g_Allocations.load() - before);
   if (g_Sample_Read_Error) state.SkipWithError("the slot read failed");
 }
 
-void Second_Field(benchmark::State& state, const std::string* path, const char* name) {
-  Viewer v(*path);
+void Second_Field(benchmark::State& state, const Step* step) {
+  Viewer v(*step);
   int32_t field = -1;
   int64_t allocations = 0;
   for (auto _ : state) {
@@ -191,17 +201,22 @@ void Second_Field(benchmark::State& state, const std::string* path, const char* 
     v.handler.Draw_RGB_Field(field + 1, v.box);
     allocations += g_Allocations.load() - before;
   }
-  Note_Allocations(state, name, allocations);
+  Note_Allocations(state, *step, allocations);
 }
 
-struct Row {
-  const char* name;
-  double aim;  // as a multiple of the bare decode; 0: for comparison only
+// The new frame, the second field and the slot read, as the table lists them. The box of the
+// frame's size shows a field pixel for pixel (the turned one, for the rotated recording); the
+// larger box, 1080 x 864, scales it as a window does.
+const Step kSlot_Read = {"slot read + decode", 0, false, false};
+const Step kNew_Frames[] = {
+    {"new frame", 1.25, false, false},
+    {"new frame, larger box", 1.25, false, true},
+    {"rotated new frame", 0, true, false},
 };
-
-const Row kRows[] = {
-    {"slot read + decode", 0}, {"new frame", 1.25},         {"second field", 0.3},
-    {"rotated new frame", 0},  {"rotated second field", 0},
+const Step kSecond_Fields[] = {
+    {"second field", 0.3, false, false},
+    {"second field, larger box", 0.3, false, true},
+    {"rotated second field", 0, true, false},
 };
 
 // The console report as usual, then every step against the bare decode in one table.
@@ -221,15 +236,20 @@ class Side_By_Side : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     const auto bare = best_.find("bare decode");
     if (bare == best_.end()) return;
-    std::printf("\n%-22s %10s %10s %7s %5s %12s\n", "per field", "ms", "decode ms", "ratio", "aim",
+    std::printf("\n%-26s %10s %10s %7s %5s %12s\n", "per field", "ms", "decode ms", "ratio", "aim",
                 "allocations");
-    for (const Row& row : kRows) {
-      const auto it = best_.find(row.name);
+    std::vector<const Step*> rows = {&kSlot_Read};
+    for (size_t i = 0; i < std::size(kNew_Frames); ++i) {
+      rows.push_back(&kNew_Frames[i]);
+      rows.push_back(&kSecond_Fields[i]);
+    }
+    for (const Step* row : rows) {
+      const auto it = best_.find(row->name);
       if (it == best_.end()) continue;
-      const auto allocs = Allocations_Per_Field().find(row.name);
+      const auto allocs = Allocations_Per_Field().find(row->name);
       char aim[16] = "-";
-      if (row.aim > 0) std::snprintf(aim, sizeof aim, "%.2f", row.aim);
-      std::printf("%-22s %10.3f %10.3f %7.2f %5s %12.2f\n", row.name, it->second * 1e3,
+      if (row->aim > 0) std::snprintf(aim, sizeof aim, "%.2f", row->aim);
+      std::printf("%-26s %10.3f %10.3f %7.2f %5s %12.2f\n", row->name, it->second * 1e3,
                   bare->second * 1e3, it->second / bare->second, aim,
                   allocs == Allocations_Per_Field().end() ? 0.0 : allocs->second);
     }
@@ -249,16 +269,14 @@ int main(int argc, char** argv) {
   Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
   The_Recording();
 
-  static const std::string plain = The_Recording().plain_path;
-  static const std::string rotated = The_Recording().rotated_path;
   benchmark::RegisterBenchmark("bare decode", Bare_Decode)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(kRows[0].name, Slot_Read_And_Decode, kRows[0].name)
+  benchmark::RegisterBenchmark(kSlot_Read.name, Slot_Read_And_Decode, &kSlot_Read)
       ->Unit(benchmark::kMillisecond);
-  for (const auto& [row, path, step] :
-       {std::tuple{1, &plain, &New_Frame}, std::tuple{2, &plain, &Second_Field},
-        std::tuple{3, &rotated, &New_Frame}, std::tuple{4, &rotated, &Second_Field}}) {
-    benchmark::RegisterBenchmark(kRows[row].name, step, path, kRows[row].name)
-        ->Unit(benchmark::kMillisecond);
+  for (const Step& step : kNew_Frames) {
+    benchmark::RegisterBenchmark(step.name, New_Frame, &step)->Unit(benchmark::kMillisecond);
+  }
+  for (const Step& step : kSecond_Fields) {
+    benchmark::RegisterBenchmark(step.name, Second_Field, &step)->Unit(benchmark::kMillisecond);
   }
 
   benchmark::Initialize(&argc, argv);

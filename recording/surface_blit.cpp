@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -16,6 +19,9 @@
 namespace zv {
 
 namespace {
+
+// A pixel's three bytes read as the low bytes of a 32-bit number are its blue, green, red.
+static_assert(std::endian::native == std::endian::little);
 
 bool Whole(double v) { return v == std::floor(v) && std::abs(v) < (1 << 30); }
 
@@ -111,20 +117,51 @@ bool Draw_Surface_Direct(QPainter& target, const QRectF& dest, const Surface_DC&
   const uint8_t* bits = src.Bits();
   uint8_t* out_bits = image->bits();
   const qsizetype out_stride = image->bytesPerLine();
+  // The byte offset within a row of the source pixel of each box column, worked out once per
+  // draw into a buffer kept for the next draws (it grows only for a wider box).
+  const auto columns = static_cast<size_t>(x_end - x_begin);
+  thread_local std::vector<int32_t> column_offsets;
+  if (scaled) {
+    if (column_offsets.size() < columns) column_offsets.resize(columns);
+    uint64_t x_pos = x_step / 2 + x_step * static_cast<uint64_t>(x_begin - dx0);
+    for (size_t i = 0; i < columns; ++i, x_pos += x_step) {
+      column_offsets[i] = static_cast<int32_t>(3 * (sx0 + static_cast<int64_t>(x_pos >> 32)));
+    }
+  }
+  const int32_t last_memory_row = src.Height() - 1;
   uint64_t y_pos = y_step / 2 + y_step * static_cast<uint64_t>(y_begin - dy0);
+  int64_t previous_row = -1;
   for (int64_t y = y_begin; y < y_end; ++y, y_pos += y_step) {
     const int64_t picture_row = sy0 + static_cast<int64_t>(y_pos >> 32);
-    // The surface keeps its rows bottom-up.
-    const uint8_t* row = bits + (src.Height() - 1 - picture_row) * stride;
     auto* out = reinterpret_cast<uint32_t*>(out_bits + y * out_stride) + x_begin;
-    if (!scaled) {
-      Convert_Row(row + 3 * (sx0 + x_begin - dx0), out, static_cast<int32_t>(x_end - x_begin));
+    // An enlarged picture repeats its rows: the row drawn just before is copied.
+    if (picture_row == previous_row) {
+      std::memcpy(out, out - out_stride / 4, columns * 4);
       continue;
     }
-    uint64_t x_pos = x_step / 2 + x_step * static_cast<uint64_t>(x_begin - dx0);
-    for (int64_t x = x_begin; x < x_end; ++x, x_pos += x_step) {
-      const uint8_t* p = row + 3 * (sx0 + static_cast<int64_t>(x_pos >> 32));
-      *out++ =
+    previous_row = picture_row;
+    // The surface keeps its rows bottom-up.
+    const int64_t memory_row = last_memory_row - picture_row;
+    const uint8_t* row = bits + memory_row * stride;
+    if (!scaled) {
+      Convert_Row(row + 3 * (sx0 + x_begin - dx0), out, static_cast<int32_t>(columns));
+      continue;
+    }
+    // Each pixel is taken with one 4-byte load, whose fourth byte belongs to the next pixel or
+    // the row's padding; only in the last row of the surface's memory may it lie past the end,
+    // and there the last columns are taken byte by byte.
+    size_t whole = columns;
+    if (memory_row == last_memory_row) {
+      while (whole > 0 && column_offsets[whole - 1] + 4 > stride) --whole;
+    }
+    for (size_t i = 0; i < whole; ++i) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row + column_offsets[i], 4);
+      out[i] = 0xFF000000u | pixel;
+    }
+    for (size_t i = whole; i < columns; ++i) {
+      const uint8_t* p = row + column_offsets[i];
+      out[i] =
           0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
     }
   }
