@@ -366,6 +366,16 @@ class cls_VideoFile_handler {
   std::string Program_Minor();
   std::string Program_Revision();
 
+  // -- Rotation of the streams (b_stream_rotated of a stream header). The Let of rotated sets
+  // stream 1 and persists; it has no trap of its own, so a header without stream 1 raises
+  // error 91 to the rotation command and the file is left as it was. The Get of rotated is the
+  // flag of stream 1 in the legacy containers' stream table, never the .qv3 rotation (that is
+  // RGB_Rotated): false while no legacy recording is read.
+  bool rotated() const;
+  void rotated(bool value);
+  bool Stream_rotated(int16_t stream);
+  void Stream_rotated(int16_t stream, bool value);
+
   // -- Overlay flags, goal line, lanes.
   bool Lanes_flipped();
   void Lanes_flipped(bool value);
@@ -549,6 +559,8 @@ class cls_VideoFile_handler {
   int16_t m_Legacy_Start_Field = 0;
   // Kept by the legacy containers: the frame in store and its player time, the AVI header chunk.
   int32_t m_Frame_In_Store = 0;
+  // Stream 1's rotation in the legacy stream table; nothing reads that table yet.
+  bool m_Legacy_Stream1_Rotated = false;
   float m_Player_Time = 0;
   int32_t m_QVXM_Pos = 0;
   float m_Base_Time = 0;

@@ -94,6 +94,24 @@ std::string cls_VideoFile_handler::Program_Major() { return Header().Prog_Major(
 std::string cls_VideoFile_handler::Program_Minor() { return Header().Prog_Minor(); }
 std::string cls_VideoFile_handler::Program_Revision() { return Header().Prog_Revision(); }
 
+// ---- Rotation of the streams.
+
+bool cls_VideoFile_handler::rotated() const {
+  if (m_file_suffix == "avi") return false;
+  return m_Legacy_Stream1_Rotated;
+}
+
+void cls_VideoFile_handler::rotated(bool value) { Stream_rotated(1, value); }
+
+bool cls_VideoFile_handler::Stream_rotated(int16_t stream) {
+  return Header().Stream_rotated(stream);
+}
+
+void cls_VideoFile_handler::Stream_rotated(int16_t stream, bool value) {
+  Header().Stream_rotated(stream, value);
+  Write_XML_Header();
+}
+
 // ---- Overlay flags, goal line, lanes.
 
 bool cls_VideoFile_handler::Lanes_flipped() { return Header().Lanes_flipped(); }

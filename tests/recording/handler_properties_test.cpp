@@ -25,12 +25,12 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
   text.replace(at, from.size(), to);
 }
 
-test::Recording_Spec Small_Spec() {
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 3;
-  return spec;
+test::Recording_Plan Small_Plan() {
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 3;
+  return plan;
 }
 
 void Open(cls_VideoFile_handler& handler, const std::string& path) {
@@ -41,11 +41,11 @@ void Open(cls_VideoFile_handler& handler, const std::string& path) {
 
 TEST(HandlerProperties, HeaderFactsOfBuilderRecording) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec = Small_Spec();
-  spec.frames = 60;
-  spec.rotated = true;
-  spec.header.show_goalline = "True";
-  test::Make_Recording(spec).Write(dir / "heat.qv3");
+  test::Recording_Plan plan = Small_Plan();
+  plan.frames = 60;
+  plan.rotated = true;
+  plan.header.show_goalline = "True";
+  test::Make_Recording(plan).Write(dir / "heat.qv3");
 
   cls_VideoFile_handler h;
   Open(h, dir / "heat.qv3");
@@ -92,9 +92,9 @@ TEST(HandlerProperties, HeaderFactsOfBuilderRecording) {
 
 TEST(HandlerProperties, FallbacksOfHeaderWithoutTheElements) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec = Small_Spec();
-  spec.header.race_section = false;
-  test::Recording_Builder rec = test::Make_Recording(spec);
+  test::Recording_Plan plan = Small_Plan();
+  plan.header.race_section = false;
+  test::Recording_Builder rec = test::Make_Recording(plan);
   for (const char* element :
        {"last_capture_time", "comp_name", "comp_cpuinfo", "os_version", "comp_osbitness",
         "comp_cpubitness", "comp_captureinfo", "phidget_serial"}) {
@@ -127,7 +127,7 @@ TEST(HandlerProperties, FallbacksOfHeaderWithoutTheElements) {
 
 TEST(HandlerProperties, FieldCountOfHeaderBeyondSixteenBits) {
   test::Scratch_Folder dir;
-  test::Recording_Builder rec = test::Make_Recording(Small_Spec());
+  test::Recording_Builder rec = test::Make_Recording(Small_Plan());
   Replace(rec.xml, "<num_frames>3</num_frames>", "<num_frames>16384</num_frames>");
   rec.Write(dir / "heat.qv3");
   cls_VideoFile_handler h;
@@ -158,7 +158,7 @@ TEST(HandlerProperties, WhichRecordingsKeepARewritableHeader) {
 
 TEST(HandlerProperties, FileSize) {
   test::Scratch_Folder dir;
-  test::Recording_Builder rec = test::Make_Recording(Small_Spec());
+  test::Recording_Builder rec = test::Make_Recording(Small_Plan());
   rec.Write(dir / "heat.qv3");
   cls_VideoFile_handler h;
   h.File_name(dir / "heat.qv3");
@@ -169,11 +169,11 @@ TEST(HandlerProperties, FileSize) {
 
 TEST(HandlerProperties, FactsOfTheFrameReadLast) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec = Small_Spec();
-  spec.frames = 4;
-  spec.first_capture_time = 5000000;
-  spec.first_event_counter = 700;
-  test::Make_Recording(spec).Write(dir / "heat.qv3");
+  test::Recording_Plan plan = Small_Plan();
+  plan.frames = 4;
+  plan.first_capture_time = 5000000;
+  plan.first_event_counter = 700;
+  test::Make_Recording(plan).Write(dir / "heat.qv3");
   cls_VideoFile_handler h;
   Open(h, dir / "heat.qv3");
   // The open reads the last slot, so its facts are the ones the viewer would see first.
@@ -189,6 +189,32 @@ TEST(HandlerProperties, FactsOfTheFrameReadLast) {
   h.File_name(dir / "other.dv");
   EXPECT_EQ(h.Timestamp_long(), 0);
   EXPECT_FALSE(h.Timestamp_formatted().has_value());
+}
+
+TEST(HandlerProperties, RotationOfStreamOnePersistsOrFailsWithoutWriting) {
+  test::Scratch_Folder dir;
+  test::Recording_Builder with_stream = test::Make_Recording(Small_Plan());
+  Replace(with_stream.xml, "</QVK_header>",
+          "<stream_header id=\"1\"><b_stream_rotated>f</b_stream_rotated></stream_header>"
+          "</QVK_header>");
+  with_stream.Write(dir / "streams.qv3");
+  test::Make_Recording(Small_Plan()).Write(dir / "plain.qv3");
+
+  cls_VideoFile_handler h;
+  Open(h, dir / "streams.qv3");
+  EXPECT_FALSE(h.rotated());  // not the .qv3 rotation
+  h.rotated(true);
+  h.Close_File();
+  cls_VideoFile_handler second;
+  Open(second, dir / "streams.qv3");
+  EXPECT_TRUE(second.Stream_rotated(1));
+
+  const auto before = test::File_Bytes(dir / "plain.qv3");
+  cls_VideoFile_handler plain;
+  Open(plain, dir / "plain.qv3");
+  EXPECT_EQ(Error_Of([&] { plain.rotated(true); }), vberr::Object_Variable_Not_Set);
+  plain.Close_File();
+  EXPECT_EQ(test::File_Bytes(dir / "plain.qv3"), before);
 }
 
 }  // namespace
