@@ -78,7 +78,7 @@ Recording& The_Recording() {
     test::Recording_Builder rec;
     rec.area_size = static_cast<int32_t>((largest + 5500) / 1000 * 1000);
     for (int frame = 1; frame <= kFrames; ++frame) {
-      test::Slot_Spec slot;
+      test::Slot_Plan slot;
       slot.capture_time = 1000000 + 40 * (frame - 1);
       slot.jpeg_quality = 80;
       slot.capture_x = kWidth;

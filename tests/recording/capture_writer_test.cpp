@@ -210,7 +210,7 @@ TEST_F(CaptureWriter, BytesEqualTheTestBuilders) {
   rec.xml = xml;
   rec.area_size = 20000;
   for (int k = 1; k <= 3; ++k) {
-    test::Slot_Spec slot;
+    test::Slot_Plan slot;
     slot.capture_time = Capture_Base + 40 * k;
     slot.capture_delta = 40;
     slot.local_time = Local_Base + k;

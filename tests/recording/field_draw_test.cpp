@@ -32,17 +32,17 @@ int32_t Box_Colour(const QImage& image, int x, int y) {
   return qRed(p) | qGreen(p) << 8 | qBlue(p) << 16;
 }
 
-test::Recording_Spec Tagged_Frames(int width, int height, int frames, bool rotated = false) {
-  test::Recording_Spec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.frames = frames;
-  spec.jpeg = false;
-  spec.rotated = rotated;
-  spec.picture = [=](int k) {
+test::Recording_Plan Tagged_Frames(int width, int height, int frames, bool rotated = false) {
+  test::Recording_Plan plan;
+  plan.width = width;
+  plan.height = height;
+  plan.frames = frames;
+  plan.jpeg = false;
+  plan.rotated = rotated;
+  plan.picture = [=](int k) {
     return Rgb_Picture::From(width, height, [=](int x, int y) { return Tag(k, x, y); });
   };
-  return spec;
+  return plan;
 }
 
 class Field_Draw : public ::testing::Test {
@@ -152,12 +152,12 @@ bool Near(int32_t colour, Rgb c) {
 }
 
 TEST_F(Field_Draw, DrawingTheLastFieldRightAfterTheOpenShowsTheLastFrame) {
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 4;
-  spec.picture = [](int k) { return Rgb_Picture::Solid(64, 48, Frame_Colour(k)); };
-  Open(test::Make_Recording(spec));
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 4;
+  plan.picture = [](int k) { return Rgb_Picture::Solid(64, 48, Frame_Colour(k)); };
+  Open(test::Make_Recording(plan));
   Image_Box box(64, 48);
   handler_.Draw_RGB_Field(8, box);
   EXPECT_TRUE(Near(Field_Pixel(10, 10), Frame_Colour(4)));
@@ -168,16 +168,16 @@ TEST_F(Field_Draw, DrawingTheLastFieldRightAfterTheOpenShowsTheLastFrame) {
 }
 
 TEST_F(Field_Draw, FrameOfAnotherSizeRecreatesTheFieldSurfacesOnce) {
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 3;
-  spec.rotated = true;
-  spec.picture = [](int k) {
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 3;
+  plan.rotated = true;
+  plan.picture = [](int k) {
     return k == 3 ? Rgb_Picture::Solid(80, 60, Frame_Colour(k))
                   : Rgb_Picture::Solid(64, 48, Frame_Colour(k));
   };
-  Open(test::Make_Recording(spec));
+  Open(test::Make_Recording(plan));
   int recreated = 0;
   handler_.On_Field_Surface_Recreated = [&] { ++recreated; };
   Image_Box box(48, 64);

@@ -23,12 +23,12 @@ class Handler_Identity : public ::testing::Test {
   // before the header's closing tag.
   void Open_With(const std::function<void(test::Header_Facts&)>& change,
                  const std::string& extra = {}) {
-    test::Recording_Spec spec;
-    spec.width = 32;
-    spec.height = 16;
-    spec.frames = 2;
-    change(spec.header);
-    test::Recording_Builder rec = test::Make_Recording(spec);
+    test::Recording_Plan plan;
+    plan.width = 32;
+    plan.height = 16;
+    plan.frames = 2;
+    change(plan.header);
+    test::Recording_Builder rec = test::Make_Recording(plan);
     if (!extra.empty()) rec.xml.insert(rec.xml.rfind("</QVK_header>"), extra);
     rec.Write(dir_ / "heat.qv3");
     handler_.Close_File();

@@ -50,13 +50,13 @@ class Handler_Open : public ::testing::Test {
     handler_.Open_RGB_File();
   }
 
-  static test::Recording_Spec Spec(int frames, bool interlaced) {
-    test::Recording_Spec spec;
-    spec.width = 96;
-    spec.height = 64;
-    spec.frames = frames;
-    spec.interlaced = interlaced;
-    return spec;
+  static test::Recording_Plan Plan(int frames, bool interlaced) {
+    test::Recording_Plan plan;
+    plan.width = 96;
+    plan.height = 64;
+    plan.frames = frames;
+    plan.interlaced = interlaced;
+    return plan;
   }
 
   static size_t Open_Descriptors() {
@@ -84,8 +84,8 @@ class Handler_Open : public ::testing::Test {
 };
 
 TEST_F(Handler_Open, OpenCloseAndOpenAProgressiveRecording) {
-  test::Make_Recording(Spec(4, true)).Write(dir_ / "interlaced.qv3");
-  test::Make_Recording(Spec(3, false)).Write(dir_ / "progressive.qv3");
+  test::Make_Recording(Plan(4, true)).Write(dir_ / "interlaced.qv3");
+  test::Make_Recording(Plan(3, false)).Write(dir_ / "progressive.qv3");
 
   Open(dir_ / "interlaced.qv3");
   EXPECT_TRUE(handler_.File_open());
@@ -122,7 +122,7 @@ TEST_F(Handler_Open, OpenCloseAndOpenAProgressiveRecording) {
 }
 
 TEST_F(Handler_Open, OneFrameAndDamagedMarkersStillOpen) {
-  test::Recording_Builder one = test::Make_Recording(Spec(1, true));
+  test::Recording_Builder one = test::Make_Recording(Plan(1, true));
   one.magic = "XXXX";
   one.end_marker = "";
   one.header_length = -3;
@@ -133,7 +133,7 @@ TEST_F(Handler_Open, OneFrameAndDamagedMarkersStillOpen) {
   EXPECT_EQ(handler_.Num_fields(), 2);
 
   // A length above the area is cut to the area; the text ends at its first zero byte.
-  test::Recording_Builder long_length = test::Make_Recording(Spec(3, true));
+  test::Recording_Builder long_length = test::Make_Recording(Plan(3, true));
   long_length.xml_length = 40000;
   long_length.Write(dir_ / "long.qv3");
   Open(dir_ / "long.qv3");
@@ -141,7 +141,7 @@ TEST_F(Handler_Open, OneFrameAndDamagedMarkersStillOpen) {
   EXPECT_EQ(handler_.Num_Frames(), 3);
 
   // A last slot cut short by the end of the file does not stop the open.
-  test::Recording_Builder cut = test::Make_Recording(Spec(3, true));
+  test::Recording_Builder cut = test::Make_Recording(Plan(3, true));
   cut.truncate_to = static_cast<size_t>(cut.Slot_Offset(3) + 60);
   cut.Write(dir_ / "cut.qv3");
   Open(dir_ / "cut.qv3");
@@ -151,9 +151,9 @@ TEST_F(Handler_Open, OneFrameAndDamagedMarkersStillOpen) {
 }
 
 TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
-  test::Make_Recording(Spec(3, true)).Write(dir_ / "good.qv3");
+  test::Make_Recording(Plan(3, true)).Write(dir_ / "good.qv3");
   std::filesystem::create_directory(dir_ / "folder.qv3");
-  test::Make_Recording(Spec(3, true)).Write(dir_ / "readonly.qv3");
+  test::Make_Recording(Plan(3, true)).Write(dir_ / "readonly.qv3");
   std::filesystem::permissions(dir_ / "readonly.qv3", std::filesystem::perms::owner_read |
                                                           std::filesystem::perms::group_read);
 
@@ -210,7 +210,7 @@ TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
   };
   for (const Case& c : cases) {
     if (c.damage) {
-      test::Recording_Builder rec = test::Make_Recording(Spec(3, true));
+      test::Recording_Builder rec = test::Make_Recording(Plan(3, true));
       c.damage(rec);
       rec.Write(dir_ / c.name);
     }
@@ -238,7 +238,7 @@ TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
 
 TEST_F(Handler_Open, FailuresReachTheCallerWhileTrappingIsOff) {
   g_Compiled = false;
-  test::Recording_Builder rec = test::Make_Recording(Spec(2, true));
+  test::Recording_Builder rec = test::Make_Recording(Plan(2, true));
   rec.xml_length = 0;
   rec.Write(dir_ / "length0.qv3");
   handler_.File_name(dir_ / "length0.qv3");
@@ -254,9 +254,9 @@ TEST_F(Handler_Open, FailuresReachTheCallerWhileTrappingIsOff) {
 }
 
 TEST_F(Handler_Open, SlotPositionsFollowTheHeader) {
-  test::Recording_Spec spec = Spec(3, true);
-  spec.area_size = 100000;
-  test::Make_Recording(spec).Write(dir_ / "big.qv3");
+  test::Recording_Plan plan = Plan(3, true);
+  plan.area_size = 100000;
+  test::Make_Recording(plan).Write(dir_ / "big.qv3");
   Open(dir_ / "big.qv3");
   ASSERT_TRUE(handler_.File_open());
   EXPECT_EQ(handler_.RGB_video_adress(1), 32017);
@@ -273,9 +273,9 @@ TEST_F(Handler_Open, SlotPositionsFollowTheHeader) {
 TEST_F(Handler_Open, TopDelimiterFromTheHeader) {
   for (const auto& [text, row] :
        std::vector<std::pair<std::string, int16_t>>{{"0000", 0}, {"0120", 120}, {"7", 7}}) {
-    test::Recording_Spec spec = Spec(2, true);
-    spec.header.hdr_spare1 = text;
-    test::Make_Recording(spec).Write(dir_ / "top.qv3");
+    test::Recording_Plan plan = Plan(2, true);
+    plan.header.hdr_spare1 = text;
+    test::Make_Recording(plan).Write(dir_ / "top.qv3");
     Open(dir_ / "top.qv3");
     EXPECT_EQ(handler_.RGB_Topdelim_Y(), row) << text;
   }
@@ -289,7 +289,7 @@ TEST_F(Handler_Open, CloseWithNothingOpenOnlyTraces) {
 }
 
 TEST_F(Handler_Open, HeaderRecordIsRewrittenInPlaceOrNotAtAll) {
-  test::Make_Recording(Spec(3, true)).Write(dir_ / "heat.qv3");
+  test::Make_Recording(Plan(3, true)).Write(dir_ / "heat.qv3");
   const std::vector<uint8_t> before = test::File_Bytes(dir_ / "heat.qv3");
   Open(dir_ / "heat.qv3");
   ASSERT_TRUE(handler_.File_open());

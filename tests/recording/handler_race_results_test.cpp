@@ -32,11 +32,11 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 // A small interlaced JPEG recording from the builder, written to path; edit changes its header
 // text first.
 void Make_File(const std::string& path, const std::function<void(std::string&)>& edit = {}) {
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 3;
-  test::Recording_Builder rec = test::Make_Recording(spec);
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 3;
+  test::Recording_Builder rec = test::Make_Recording(plan);
   if (edit) edit(rec.xml);
   rec.Write(path);
 }

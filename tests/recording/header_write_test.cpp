@@ -53,11 +53,11 @@ class Header_Write : public ::testing::Test {
   std::string Make_And_Open(cls_VideoFile_handler& handler, const std::string& name) {
     const std::filesystem::path path = dir_.path() / name;
     std::filesystem::create_directories(path.parent_path());
-    test::Recording_Spec spec;
-    spec.width = 48;
-    spec.height = 32;
-    spec.frames = 2;
-    test::Make_Recording(spec).Write(path);
+    test::Recording_Plan plan;
+    plan.width = 48;
+    plan.height = 32;
+    plan.frames = 2;
+    test::Make_Recording(plan).Write(path);
     Open(handler, path.string());
     return path.string();
   }

@@ -43,14 +43,14 @@ void Open(cls_VideoFile_handler& handler, const std::string& path) {
 
 TEST(PropertiesText, EveryLineOfBuilderRecording) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 4;
-  spec.area_size = 100000;  // the file is 32016 + 4 x 100058 = 432248 bytes
-  spec.header.file_comment1 = "finish camera 2";
-  spec.header.marathon_mode = "y";
-  test::Make_Recording(spec).Write(dir / "heat.qv3");
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 4;
+  plan.area_size = 100000;  // the file is 32016 + 4 x 100058 = 432248 bytes
+  plan.header.file_comment1 = "finish camera 2";
+  plan.header.marathon_mode = "y";
+  test::Make_Recording(plan).Write(dir / "heat.qv3");
 
   cls_VideoFile_handler h;
   Open(h, dir / "heat.qv3");
@@ -87,9 +87,9 @@ TEST(PropertiesText, SizesOfLongRecording) {
   // 1000 frames of 720 x 576 in 100,032,016 bytes; the file is made that long without writing
   // its slots.
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.frames = 2;
-  test::Make_Recording(spec).Write(dir / "heat.qv3");
+  test::Recording_Plan plan;
+  plan.frames = 2;
+  test::Make_Recording(plan).Write(dir / "heat.qv3");
   cls_VideoFile_handler h;
   Open(h, dir / "heat.qv3");
   h.Header().Frames_no(1000);
@@ -105,10 +105,10 @@ TEST(PropertiesText, SizesOfLongRecording) {
 
 TEST(PropertiesText, RotatedRecordingTurnsTheDimensions) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.frames = 2;
-  spec.rotated = true;
-  test::Make_Recording(spec).Write(dir / "heat.qv3");
+  test::Recording_Plan plan;
+  plan.frames = 2;
+  plan.rotated = true;
+  test::Make_Recording(plan).Write(dir / "heat.qv3");
   cls_VideoFile_handler h;
   Open(h, dir / "heat.qv3");
   const std::vector<std::string> lines = Lines(h.QV3_Properties());
@@ -122,11 +122,11 @@ TEST(PropertiesText, NoTextWithoutNameAndErrorWithoutFrames) {
   EXPECT_EQ(unnamed.QV3_Properties(), "");
 
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 0;
-  test::Make_Recording(spec).Write(dir / "empty.qv3");
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 0;
+  test::Make_Recording(plan).Write(dir / "empty.qv3");
   cls_VideoFile_handler h;
   Open(h, dir / "empty.qv3");
   EXPECT_EQ(Error_Of([&] { h.QV3_Properties(); }), vberr::Division_By_Zero);
@@ -134,10 +134,10 @@ TEST(PropertiesText, NoTextWithoutNameAndErrorWithoutFrames) {
 
 TEST(PropertiesText, DatesOfTheFile) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  test::Make_Recording(spec).Write(dir / "heat.qv3");
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  test::Make_Recording(plan).Write(dir / "heat.qv3");
   // 2023-11-14 22:13:20 UTC, in whatever zone the test runs.
   const std::time_t when = 1700000000;
   const auto file_time =
@@ -165,10 +165,10 @@ TEST(PropertiesText, FileInUse) {
   test::Scratch_Folder dir;
   const std::string path = dir / "heat.qv3";
   EXPECT_EQ(cls_VideoFile_handler::IsFileInUse(path), -999);
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  test::Make_Recording(spec).Write(path);
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  test::Make_Recording(plan).Write(path);
   EXPECT_EQ(cls_VideoFile_handler::IsFileInUse(path), 0);
   const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(holder, 0);
@@ -180,19 +180,19 @@ TEST(PropertiesText, FileInUse) {
 
 TEST(PropertiesText, SampleLengthCheckLeavesOpenRecordingAlone) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 3;
-  test::Recording_Builder good = test::Make_Recording(spec);
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 3;
+  test::Recording_Builder good = test::Make_Recording(plan);
   good.Write(dir / "good.qv3");
   test::Recording_Builder wrong = good;
   const std::string size = "<RGB_sample_size>" + std::to_string(good.Sample_Size()) + "<";
   wrong.xml.replace(wrong.xml.find(size), size.size(),
                     "<RGB_sample_size>" + std::to_string(good.Sample_Size() + 1000) + "<");
   wrong.Write(dir / "wrong.qv3");
-  spec.frames = 1;
-  test::Make_Recording(spec).Write(dir / "single.qv3");
+  plan.frames = 1;
+  test::Make_Recording(plan).Write(dir / "single.qv3");
 
   cls_VideoFile_handler h;
   Open(h, dir / "good.qv3");

@@ -33,21 +33,21 @@ class Open_File {
 };
 
 test::Recording_Builder Small_Recording(int frames = 3) {
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = frames;
-  return test::Make_Recording(spec);
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = frames;
+  return test::Make_Recording(plan);
 }
 
 TEST(Qv3Container, ReadsTheHeaderAndSlotThreeOfABuilderRecording) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 4;
-  spec.area_size = 100000;  // S = 100058
-  test::Recording_Builder rec = test::Make_Recording(spec);
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 4;
+  plan.area_size = 100000;  // S = 100058
+  test::Recording_Builder rec = test::Make_Recording(plan);
   rec.frame_slots[2].capture_time = 123456789;
   rec.frame_slots[2].capture_delta = -7;
   rec.frame_slots[2].local_time = 45000123;
@@ -195,15 +195,15 @@ TEST(Qv3Container, SlotPositionsOverflowAndBadDescriptorsFail) {
   test::Scratch_Folder dir;
   struct Case {
     const char* what;
-    std::function<void(test::Slot_Spec&)> damage;
+    std::function<void(test::Slot_Plan&)> damage;
     int32_t error;
   };
   const std::vector<Case> cases = {
-      {"two dimensions", [](test::Slot_Spec& s) { s.area_dimensions = 2; }, 9},
-      {"lower bound 0", [](test::Slot_Spec& s) { s.area_lower_bound = 0; }, 9},
-      {"area past the slot", [](test::Slot_Spec& s) { s.area_size_field = 1 << 30; }, 9},
-      {"negative area", [](test::Slot_Spec& s) { s.area_size_field = -1; }, 9},
-      {"markers", [](test::Slot_Spec& s) { s.start_marker = s.end_marker = "XXXX"; }, 0},
+      {"two dimensions", [](test::Slot_Plan& s) { s.area_dimensions = 2; }, 9},
+      {"lower bound 0", [](test::Slot_Plan& s) { s.area_lower_bound = 0; }, 9},
+      {"area past the slot", [](test::Slot_Plan& s) { s.area_size_field = 1 << 30; }, 9},
+      {"negative area", [](test::Slot_Plan& s) { s.area_size_field = -1; }, 9},
+      {"markers", [](test::Slot_Plan& s) { s.start_marker = s.end_marker = "XXXX"; }, 0},
   };
   for (const Case& c : cases) {
     test::Recording_Builder rec = Small_Recording(2);
@@ -230,9 +230,9 @@ TEST(Qv3Container, SlotPositionsOverflowAndBadDescriptorsFail) {
 
 TEST(Qv3Container, EncodedSlotMatchesTheBuilderByteForByte) {
   test::Recording_Builder rec = Small_Recording(1);
-  test::Slot_Spec& spec = rec.frame_slots[0];
-  spec.capture_time = -5;
-  spec.event_counter = 77;
+  test::Slot_Plan& plan = rec.frame_slots[0];
+  plan.capture_time = -5;
+  plan.event_counter = 77;
   const std::vector<uint8_t> file = rec.Bytes();
   RGB_Sample sample;
   Decode_Slot_Fixed_Part(file.data() + 32016, sample);

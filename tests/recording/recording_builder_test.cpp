@@ -60,14 +60,14 @@ TEST(RecordingBuilder, RawFramesUseTheSurfaceLayout) {
 }
 
 TEST(RecordingBuilder, RecordingBytesFollowTheLayout) {
-  test::Recording_Spec spec;
-  spec.width = 7;  // odd: rows padded
-  spec.height = 4;
-  spec.frames = 2;
-  spec.jpeg = false;
-  spec.interlaced = false;
-  spec.rotated = true;
-  test::Recording_Builder rec = test::Make_Recording(spec);
+  test::Recording_Plan plan;
+  plan.width = 7;  // odd: rows padded
+  plan.height = 4;
+  plan.frames = 2;
+  plan.jpeg = false;
+  plan.interlaced = false;
+  plan.rotated = true;
+  test::Recording_Builder rec = test::Make_Recording(plan);
   EXPECT_EQ(rec.area_size, 24 * 4);
   const std::vector<uint8_t> bytes = rec.Bytes();
   ASSERT_EQ(bytes.size(), 32016u + 2 * (96 + 58));

@@ -48,13 +48,13 @@ Rgb Frame_Colour(int k) {
   return Rgb{static_cast<uint8_t>(40 * k), static_cast<uint8_t>(200 - 30 * k), 90};
 }
 
-test::Recording_Spec Solid_Frames(int width, int height, int frames) {
-  test::Recording_Spec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.frames = frames;
-  spec.picture = [=](int k) { return Rgb_Picture::Solid(width, height, Frame_Colour(k)); };
-  return spec;
+test::Recording_Plan Solid_Frames(int width, int height, int frames) {
+  test::Recording_Plan plan;
+  plan.width = width;
+  plan.height = height;
+  plan.frames = frames;
+  plan.picture = [=](int k) { return Rgb_Picture::Solid(width, height, Frame_Colour(k)); };
+  return plan;
 }
 
 // The corrupt-frame picture: blue where no text is, the red text from row 100 on.
@@ -105,13 +105,13 @@ TEST_F(Slot_Decode, TopColourEndsInLastMemoryRowAtTheJpegsOwnSize) {
   // A width whose rows are padded (3 x 38 = 114, stride 116), and a header that claims another
   // frame size: the surface takes the JPEG's.
   const Rgb red{255, 0, 0}, blue{0, 0, 255};
-  test::Recording_Spec spec;
-  spec.width = 96;
-  spec.height = 64;
-  spec.frames = 2;
-  spec.jpeg_options.full_chroma = true;
-  spec.picture = [&](int) { return Rgb_Picture::Halves(38, 30, red, blue); };
-  Open(test::Make_Recording(spec));
+  test::Recording_Plan plan;
+  plan.width = 96;
+  plan.height = 64;
+  plan.frames = 2;
+  plan.jpeg_options.full_chroma = true;
+  plan.picture = [&](int) { return Rgb_Picture::Halves(38, 30, red, blue); };
+  Open(test::Make_Recording(plan));
 
   handler_.Read_RGB_sample(1, true);
   EXPECT_FALSE(g_Sample_Read_Error);
@@ -136,11 +136,11 @@ TEST_F(Slot_Decode, TopColourEndsInLastMemoryRowAtTheJpegsOwnSize) {
 TEST_F(Slot_Decode, GreyAndProgressiveStreamsDecode) {
   for (const bool grey : {false, true}) {
     SCOPED_TRACE(grey);
-    test::Recording_Spec spec = Solid_Frames(48, 32, 2);
-    spec.jpeg_options.grayscale = grey;
-    spec.jpeg_options.progressive = !grey;
-    spec.picture = [](int) { return Rgb_Picture::Solid(48, 32, Rgb{120, 120, 120}); };
-    Open(test::Make_Recording(spec), grey ? "grey.qv3" : "progressive.qv3");
+    test::Recording_Plan plan = Solid_Frames(48, 32, 2);
+    plan.jpeg_options.grayscale = grey;
+    plan.jpeg_options.progressive = !grey;
+    plan.picture = [](int) { return Rgb_Picture::Solid(48, 32, Rgb{120, 120, 120}); };
+    Open(test::Make_Recording(plan), grey ? "grey.qv3" : "progressive.qv3");
     handler_.Read_RGB_sample(1, true);
     EXPECT_TRUE(Near(Pixel(Frame(), 20, 20), Rgb{120, 120, 120}, 3));
   }
@@ -219,9 +219,9 @@ TEST_F(Slot_Decode, DamagedSlotsShowTheCorruptFrameAndTheNextGoodFrameDecodes) {
 }
 
 TEST_F(Slot_Decode, RawFramesAreCopiedAndATooSmallAreaIsCorrupt) {
-  test::Recording_Spec spec = Solid_Frames(320, 240, 3);
-  spec.jpeg = false;
-  test::Recording_Builder rec = test::Make_Recording(spec);
+  test::Recording_Plan plan = Solid_Frames(320, 240, 3);
+  plan.jpeg = false;
+  test::Recording_Builder rec = test::Make_Recording(plan);
   // Slot 2 says its area is one row short of the picture.
   rec.frame_slots[1].area_size_field = rec.area_size - test::Raw_Stride(320);
   Open(rec);

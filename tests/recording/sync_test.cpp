@@ -23,11 +23,11 @@ void Open(cls_VideoFile_handler& handler, const std::string& path) {
 
 std::string Small_Recording(const test::Scratch_Folder& dir, int frames,
                             const std::string& num_frames = {}) {
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = frames;
-  test::Recording_Builder rec = test::Make_Recording(spec);
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = frames;
+  test::Recording_Builder rec = test::Make_Recording(plan);
   if (!num_frames.empty()) {
     const std::string from = "<num_frames>" + std::to_string(frames) + "</num_frames>";
     rec.xml.replace(rec.xml.find(from), from.size(), "<num_frames>" + num_frames + "</num_frames>");
@@ -110,12 +110,12 @@ TEST(HandlerSync, ModelFrameStaysWithinTheRecording) {
 
 TEST(HandlerSync, PrereadReadsToTheEndWithProgress) {
   test::Scratch_Folder dir;
-  test::Recording_Spec spec;
-  spec.width = 64;
-  spec.height = 48;
-  spec.frames = 2;
-  spec.area_size = 1000000;  // 32016 + 2 x 1000058 = 2032132 bytes
-  test::Make_Recording(spec).Write(dir / "heat.qv3");
+  test::Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 2;
+  plan.area_size = 1000000;  // 32016 + 2 x 1000058 = 2032132 bytes
+  test::Make_Recording(plan).Write(dir / "heat.qv3");
 
   cls_VideoFile_handler h;
   std::vector<int16_t> progress;
