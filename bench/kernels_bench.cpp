@@ -97,9 +97,18 @@ class Side_By_Side : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      if (run.error_occurred || run.iterations == 0) continue;
+      // With repetitions the median stands for the kernel (other programs may share the
+      // machine); a single run counts as it is, and several only by their best.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto [it, fresh] = best_.emplace(run.benchmark_name(), seconds);
+      const std::string name = run.run_name.function_name;
+      if (median) {
+        medians_[name] = seconds;
+        continue;
+      }
+      auto [it, fresh] = best_.emplace(name, seconds);
       if (!fresh) it->second = std::min(it->second, seconds);
     }
   }
@@ -108,6 +117,7 @@ class Side_By_Side : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\n%-18s %11s %11s %9s %9s %7s %5s\n", "kernel", "kernel us", "memcpy us", "GB/s",
                 "memcpy", "ratio", "aim");
+    for (const auto& [name, seconds] : medians_) best_[name] = seconds;
     for (const Kernel& k : kernels_) {
       const auto kernel = best_.find(k.name);
       const auto copy = best_.find(std::string(k.name) + ".memcpy");
@@ -121,7 +131,7 @@ class Side_By_Side : public benchmark::ConsoleReporter {
 
  private:
   std::vector<Kernel> kernels_;
-  std::map<std::string, double> best_;
+  std::map<std::string, double> best_, medians_;
 };
 
 }  // namespace
