@@ -14,6 +14,7 @@
 #include "core/formatting.h"
 #include "core/general_date.h"
 #include "core/globals.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/native_path.h"
 
@@ -26,20 +27,6 @@ namespace fs = std::filesystem;
 constexpr int64_t Youngest_Min_Size = 1048576;
 
 [[noreturn]] void Raise_Errno(int err) { Raise(Vb_Error_From_Errno(err)); }
-
-Local_Date_Time Local_Time_Of(time_t t) {
-  tm local{};
-  localtime_r(&t, &local);
-  Local_Date_Time when;
-  when.year = local.tm_year + 1900;
-  when.month = local.tm_mon + 1;
-  when.day = local.tm_mday;
-  when.hour = local.tm_hour;
-  when.minute = local.tm_min;
-  when.second = local.tm_sec > 59 ? 59 : local.tm_sec;
-  when.weekday = local.tm_wday + 1;
-  return when;
-}
 
 bool Is_Qv3_Suffix(const std::string& name) {
   const std::string suffix = File_Suffix(name);
@@ -114,7 +101,7 @@ std::string FileDate() {
     if (ec) Raise_Errno(ec.value());
     struct stat st {};
     if (::stat(exe.c_str(), &st) != 0) Raise_Errno(errno);
-    const std::string text = General_Date_Time_Text(Local_Time_Of(st.st_mtime));
+    const std::string text = General_Date_Time_Text(Local_Date_Time_Of(st.st_mtime));
     return g_Compiled ? text : "Not compiled";
   });
 }
@@ -140,7 +127,7 @@ std::vector<std::string> fso_Youngest_files(const std::string& folder) {
       const fs::path full = Native_Path(folder) / name;
       // A file that went away since the listing is simply not offered.
       if (::stat(full.c_str(), &st) != 0 || st.st_size <= Youngest_Min_Size) continue;
-      youngest[next++] = Format_Date_Time(Local_Time_Of(st.st_mtime), "yyyy-mm-dd hh:nn:ss") + name;
+      youngest[next++] = Format_Date_Time(Local_Date_Time_Of(st.st_mtime), "yyyy-mm-dd hh:nn:ss") + name;
     }
     Bubble_Sort(youngest);
     return youngest;

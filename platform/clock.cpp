@@ -20,20 +20,7 @@ class System_Clock final : public Clock_Source {
   Local_Date_Time Now() override {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    Local_Date_Time now;
-    now.year = local.tm_year + 1900;
-    now.month = local.tm_mon + 1;
-    now.day = local.tm_mday;
-    now.hour = local.tm_hour;
-    now.minute = local.tm_min;
-    // A leap second shows as the last second of the minute, as the original's clock never
-    // showed 60.
-    now.second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    now.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
-    now.weekday = local.tm_wday + 1;
-    return now;
+    return Local_Date_Time_Of(ts.tv_sec, static_cast<int>(ts.tv_nsec / 1000000));
   }
 
   void Sleep_Ms(uint32_t ms) override {
@@ -57,6 +44,22 @@ Clock_Source* Set_Clock_Source(Clock_Source* clock) {
 }
 
 Clock_Source& System_Clock_Source() { return g_system_clock; }
+
+Local_Date_Time Local_Date_Time_Of(int64_t epoch_seconds, int millisecond) {
+  const auto seconds = static_cast<time_t>(epoch_seconds);
+  tm local{};
+  localtime_r(&seconds, &local);
+  Local_Date_Time when;
+  when.year = local.tm_year + 1900;
+  when.month = local.tm_mon + 1;
+  when.day = local.tm_mday;
+  when.hour = local.tm_hour;
+  when.minute = local.tm_min;
+  when.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  when.millisecond = millisecond;
+  when.weekday = local.tm_wday + 1;
+  return when;
+}
 
 int32_t Get_Time_Mill() { return static_cast<int32_t>(Current().Tick_Ms()); }
 

@@ -28,6 +28,10 @@ Clock_Source* Set_Clock_Source(Clock_Source* clock);
 // The real clock: CLOCK_MONOTONIC for the tick, the system's local time zone for Now().
 Clock_Source& System_Clock_Source();
 
+// A moment of the system's calendar clock (seconds since the epoch) as local date and time.
+// A leap second shows as the last second of its minute: the original's clock never showed 60.
+Local_Date_Time Local_Date_Time_Of(int64_t epoch_seconds, int millisecond = 0);
+
 // timeGetTime: the millisecond tick as the signed 32-bit value the program computes with.
 int32_t Get_Time_Mill();
 // The local time of day in milliseconds since midnight.

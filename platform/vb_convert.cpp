@@ -184,4 +184,9 @@ bool IsNumeric(std::string_view text) {
   }
 }
 
+double Vb_Divide(double a, double b) {
+  if (b == 0) Raise(vberr::Division_By_Zero);
+  return a / b;
+}
+
 }  // namespace zv

@@ -27,6 +27,9 @@ double Fix(double value);
 // a number beyond the Double range gives the largest Double of its sign.
 double Val(std::string_view text);
 
+// a / b as the original's "/" computes it: a division by zero is run-time error 11.
+double Vb_Divide(double a, double b);
+
 // Whether the text is a number as CDbl reads it (IsNumeric).
 bool IsNumeric(std::string_view text);
 

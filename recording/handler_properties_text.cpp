@@ -17,6 +17,7 @@
 #include "core/system_info.h"
 #include "core/trace.h"
 #include "header/cls_xml_header.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
 #include "platform/vb_convert.h"
@@ -31,27 +32,7 @@ namespace {
 // How much of a recording the slot-size check looks at for the first two slot markers.
 constexpr size_t Analyze_Bytes = 400000;
 
-double Divided(double a, double b) {
-  if (b == 0) Raise(vberr::Division_By_Zero);
-  return a / b;
-}
-
 std::string Decimal(int64_t value) { return std::to_string(value); }
-
-Local_Date_Time Local_Of(const struct statx_timestamp& when) {
-  struct tm local {};
-  const time_t seconds = static_cast<time_t>(when.tv_sec);
-  localtime_r(&seconds, &local);
-  Local_Date_Time out;
-  out.year = local.tm_year + 1900;
-  out.month = local.tm_mon + 1;
-  out.day = local.tm_mday;
-  out.hour = local.tm_hour;
-  out.minute = local.tm_min;
-  out.second = local.tm_sec;
-  out.weekday = local.tm_wday + 1;
-  return out;
-}
 
 struct statx File_Statx(const std::string& path) {
   struct statx st {};
@@ -89,14 +70,14 @@ std::string cls_VideoFile_handler::QV3_Properties() {
       Regional_Shortest(static_cast<double>(Get_File_Size(m_File_Name)) / 1048576.0, 1) + " MB");
   const double length = static_cast<double>(Get_File_Size(m_File_Name));
   lines.push_back("Average frame size : " +
-                  Decimal(static_cast<int64_t>(Int(Int(Divided(length, frames)) / 1024.0))) +
+                  Decimal(static_cast<int64_t>(Int(Int(Vb_Divide(length, frames)) / 1024.0))) +
                   " kB");
   const int64_t frame_bytes = int64_t{m_RGB_X} * m_RGB_Y * 3;
   if (frame_bytes > INT32_MAX) Raise(vberr::Overflow);
-  const double per_frame = Divided(static_cast<double>(Get_File_Size(m_File_Name)), frames);
+  const double per_frame = Vb_Divide(static_cast<double>(Get_File_Size(m_File_Name)), frames);
   lines.push_back("Average compression ratio : " +
                   Decimal(static_cast<int64_t>(
-                      Int(Divided(per_frame, static_cast<double>(frame_bytes)) * 100.0))) +
+                      Int(Vb_Divide(per_frame, static_cast<double>(frame_bytes)) * 100.0))) +
                   "%");
   lines.push_back("Frames : " + Decimal(frames));
   lines.push_back("Segments : " + Decimal(hdr.Segments_no()));
@@ -132,14 +113,14 @@ std::string cls_VideoFile_handler::QV3_Properties() {
 }
 
 std::string cls_VideoFile_handler::DateLastModified() const {
-  return General_Date_Time_Text(Local_Of(File_Statx(m_File_Name).stx_mtime));
+  return General_Date_Time_Text(Local_Date_Time_Of(File_Statx(m_File_Name).stx_mtime.tv_sec));
 }
 
 std::string cls_VideoFile_handler::DateCreated() const {
   const struct statx st = File_Statx(m_File_Name);
   // Not every file system keeps a birth time; the last change of the contents is the nearest.
   const struct statx_timestamp& born = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
-  return General_Date_Time_Text(Local_Of(born));
+  return General_Date_Time_Text(Local_Date_Time_Of(born.tv_sec));
 }
 
 int16_t cls_VideoFile_handler::IsFileInUse(const std::string& path) {

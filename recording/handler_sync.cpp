@@ -27,11 +27,6 @@ namespace {
 
 constexpr size_t Preread_Chunk = 1048576;
 
-double Divided(double a, double b) {
-  if (b == 0) Raise(vberr::Division_By_Zero);
-  return a / b;
-}
-
 // A product of the original's 16-bit and 32-bit integers, which overflowed in 32 bits.
 int32_t Product_32(int32_t a, int32_t b) {
   const int64_t p = int64_t{a} * b;
@@ -73,10 +68,10 @@ size_t Read_At(int fd, uint8_t* into, size_t size, int64_t offset) {
 int16_t cls_VideoFile_handler::Synch_time(float time) {
   return Trapped("Synch_time of Class Module cls_AVI_handler", [&]() -> int16_t {
     if (m_Frame_Mode) {
-      m_Synch_Frame = CLng(Divided(time, m_Mill_Per_Frame));
+      m_Synch_Frame = CLng(Vb_Divide(time, m_Mill_Per_Frame));
       return CInt(static_cast<double>(m_Synch_Frame));
     }
-    m_Synch_Field = CLng(Divided(time, m_Mill_Per_Field) + 1);
+    m_Synch_Field = CLng(Vb_Divide(time, m_Mill_Per_Field) + 1);
     if (m_Legacy_Start_Field > 0) {
       m_Synch_Field = CLng(static_cast<double>(m_Synch_Field) + m_Legacy_Start_Field - 1);
     }
