@@ -30,19 +30,13 @@
 #include "platform/url_open.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/trace_viewer.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read_File(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // One line a print job was asked to print, with where and how.
 struct Printed {
@@ -282,7 +276,7 @@ TEST_F(ErrorFormTest, SaveInLogFileTwiceAppendsTwoBlocks) {
       "\r\n"
       "line one\r\nline two\r\n"
       "********************************************\r\n";
-  EXPECT_EQ(Read_File(log), block + block);
+  EXPECT_EQ(test::Read_Bytes(log), block + block);
 }
 
 TEST_F(ErrorFormTest, SaveIntoAFolderThatCannotBeWrittenShowsLogError) {
@@ -397,7 +391,7 @@ TEST_F(ErrorFormTest, PrintToAPdfFilePrinter) {
   Set_Print_Service(&pdf);
   QVK_Error_Handler("Overflow", 6, 10, "X of Module Y", "");
   Click("Cmd_print_error");
-  EXPECT_EQ(Read_File(folder_ / "report.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(test::Read_Bytes(folder_ / "report.pdf").rfind("%PDF-", 0), 0u);
   EXPECT_EQ(pdf.Last_Document_Name(), "Zevarine HDMI");
 }
 

@@ -12,18 +12,12 @@
 #include "platform/vb_error.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read_File(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class EventLogTest : public ::testing::Test {
  protected:
@@ -53,7 +47,7 @@ class EventLogTest : public ::testing::Test {
 TEST_F(EventLogTest, EachCallAppendsDateTimeTextAndCrLf) {
   clock_.Set_Now(2017, 6, 20, 17, 30, 5);
   Log_Event("++++++++++ Zevarine started,  Version: 5.1.13 Compiled at: 2017-06-20 17:30");
-  EXPECT_EQ(Read_File(Log()),
+  EXPECT_EQ(test::Read_Bytes(Log()),
             "2017-06-20 17:30:05++++++++++ Zevarine started,  Version: 5.1.13 Compiled at: "
             "2017-06-20 17:30\r\n");
 
@@ -63,7 +57,7 @@ TEST_F(EventLogTest, EachCallAppendsDateTimeTextAndCrLf) {
   Log_Event("midnight");
   clock_.Set_Now(2017, 6, 21, 0, 0, 1);
   Log_Event(" one second on");
-  EXPECT_EQ(Read_File(Log()),
+  EXPECT_EQ(test::Read_Bytes(Log()),
             "2017-06-20 17:30:05++++++++++ Zevarine started,  Version: 5.1.13 Compiled at: "
             "2017-06-20 17:30\r\n"
             "2017-06-20 17:30:05\r\n"
@@ -110,7 +104,7 @@ TEST_F(EventLogTest, BeforeStartUpTheLocalAppDataFolderIsResolvedFirst) {
   } else {
     unsetenv("XDG_DATA_HOME");
   }
-  EXPECT_EQ(Read_File(data / "Zevarine_eventlog.txt"), "2024-05-18 10:00:00early\r\n");
+  EXPECT_EQ(test::Read_Bytes(data / "Zevarine_eventlog.txt"), "2024-05-18 10:00:00early\r\n");
   EXPECT_TRUE(g_AppData_Folder.empty());
 }
 

@@ -148,9 +148,10 @@ std::optional<std::string> Scripted_Dialogs::Input_Box(const std::string& prompt
   return e ? e->answer : std::nullopt;
 }
 
-std::optional<std::string> Scripted_Dialogs::Open_File(const File_Dialog_Request& request) {
+std::optional<std::string> Scripted_Dialogs::File_Prompt(Prompt_Kind kind,
+                                                         const File_Dialog_Request& request) {
   Prompt p;
-  p.kind = Prompt_Kind::Open_File;
+  p.kind = kind;
   p.text = request.title;
   p.title = request.title;
   p.default_text = request.file_name;
@@ -161,17 +162,12 @@ std::optional<std::string> Scripted_Dialogs::Open_File(const File_Dialog_Request
   return e ? e->answer : std::nullopt;
 }
 
+std::optional<std::string> Scripted_Dialogs::Open_File(const File_Dialog_Request& request) {
+  return File_Prompt(Prompt_Kind::Open_File, request);
+}
+
 std::optional<std::string> Scripted_Dialogs::Save_File(const File_Dialog_Request& request) {
-  Prompt p;
-  p.kind = Prompt_Kind::Save_File;
-  p.text = request.title;
-  p.title = request.title;
-  p.default_text = request.file_name;
-  p.request = request;
-  auto e = Take(p);
-  p.expected = e.has_value();
-  prompts_.push_back(p);
-  return e ? e->answer : std::nullopt;
+  return File_Prompt(Prompt_Kind::Save_File, request);
 }
 
 std::optional<std::string> Scripted_Dialogs::Browse_For_Folder(const std::string& title,

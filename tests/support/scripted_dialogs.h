@@ -85,6 +85,7 @@ class Scripted_Dialogs final : public Dialog_Provider {
   // Takes the next expectation when it fits the prompt; fails the test and gives nothing when
   // it does not.
   std::optional<Expectation> Take(const Prompt& prompt);
+  std::optional<std::string> File_Prompt(Prompt_Kind kind, const File_Dialog_Request& request);
 
   std::vector<Expectation> expected_;
   size_t next_ = 0;
