@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace zv {
 namespace {
@@ -93,7 +94,14 @@ int Scripted_Dialogs::Count_Messages(const std::string& text) const {
   }));
 }
 
-std::optional<Scripted_Dialogs::Expectation> Scripted_Dialogs::Take(const Prompt& prompt) {
+std::optional<Scripted_Dialogs::Expectation> Scripted_Dialogs::Take(Prompt prompt) {
+  auto e = Match(prompt);
+  prompt.expected = e.has_value();
+  prompts_.push_back(std::move(prompt));
+  return e;
+}
+
+std::optional<Scripted_Dialogs::Expectation> Scripted_Dialogs::Match(const Prompt& prompt) {
   auto fits = [&](const Expectation& e) {
     if (e.kind != prompt.kind) return false;
     if (!Has_Text(e.kind)) return true;
@@ -121,9 +129,7 @@ Msg_Result Scripted_Dialogs::Message_Box(const std::string& prompt, int buttons,
   p.text = prompt;
   p.title = title;
   p.buttons = buttons;
-  auto e = Take(p);
-  p.expected = e.has_value();
-  prompts_.push_back(p);
+  auto e = Take(std::move(p));
   if (!e) return Default_Button_Result(buttons);
   const auto set = Message_Box_Buttons(buttons);
   if (std::find(set.begin(), set.end(), e->button) == set.end()) {
@@ -142,9 +148,7 @@ std::optional<std::string> Scripted_Dialogs::Input_Box(const std::string& prompt
   p.text = prompt;
   p.title = title;
   p.default_text = default_text;
-  auto e = Take(p);
-  p.expected = e.has_value();
-  prompts_.push_back(p);
+  auto e = Take(std::move(p));
   return e ? e->answer : std::nullopt;
 }
 
@@ -156,9 +160,7 @@ std::optional<std::string> Scripted_Dialogs::File_Prompt(Prompt_Kind kind,
   p.title = request.title;
   p.default_text = request.file_name;
   p.request = request;
-  auto e = Take(p);
-  p.expected = e.has_value();
-  prompts_.push_back(p);
+  auto e = Take(std::move(p));
   return e ? e->answer : std::nullopt;
 }
 
@@ -177,9 +179,7 @@ std::optional<std::string> Scripted_Dialogs::Browse_For_Folder(const std::string
   p.text = title;
   p.title = title;
   p.default_text = start_folder;
-  auto e = Take(p);
-  p.expected = e.has_value();
-  prompts_.push_back(p);
+  auto e = Take(std::move(p));
   return e ? e->answer : std::nullopt;
 }
 

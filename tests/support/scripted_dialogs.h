@@ -84,7 +84,9 @@ class Scripted_Dialogs final : public Dialog_Provider {
   };
   // Takes the next expectation when it fits the prompt; fails the test and gives nothing when
   // it does not.
-  std::optional<Expectation> Take(const Prompt& prompt);
+  // Finds the expectation a prompt answers, records the prompt, and gives the expectation.
+  std::optional<Expectation> Take(Prompt prompt);
+  std::optional<Expectation> Match(const Prompt& prompt);
   std::optional<std::string> File_Prompt(Prompt_Kind kind, const File_Dialog_Request& request);
 
   std::vector<Expectation> expected_;
