@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "viewer/viewer.h"
+
+// Without a main window every viewer procedure is a no-op rather than a crash.
+TEST(Viewer, ProceduresRunWithoutAWindow) {
+  zv::g_Viewer_window = nullptr;
+  zv::Slider_play_Scroll();
+  zv::Fill_Results();
+  zv::Draw_Graphics(true, false);
+  EXPECT_EQ(zv::Go_to_Goal_field(1), 0);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The finish viewer's procedures that the main window shell, the results window and the marathon
+// windows call, and the viewer values they share. Each runs against the main window registered
+// in g_Viewer_window (viewer_window.h) and does nothing while none is registered.
+
+#include <cstdint>
+#include <string>
+
+#include "viewer/cls_lane.h"
+#include "viewer/lane_result.h"
+#include "viewer/results_rows.h"
+#include "viewer/viewer_window.h"
+
+namespace zv {
+
+// ---- Picture size: 400 x 800 at start, then the open recording's frame size (swapped for a
+// rotated recording).
+inline int16_t g_Pict_Width = 400;
+inline int16_t g_Pict_Height = 800;
+
+// ---- Showing fields (field_display.cpp)
+// Shows the field whose number is the slider's value (0 is taken as 1), with its overlay, and
+// updates Lbl_frameno and the time labels.
+void Slider_play_Scroll();
+void Update_Frame_Time();
+void P_Large_refresh();
+void Redraw_Field();
+void SliderPlay_Focus();
+void Set_Focus();
+void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
+void Lbl_delta_time_Click();
+void Set_Timing_Framecount();
+void Set_Timing_Frametimestamp();
+inline int32_t m_Delta_Reference_Mill = 0;
+
+// ---- Results and places (heat_results.cpp, fill_results.cpp)
+void Complete_Result_Array();
+void Fill_Results();
+void Clear_Results();
+int32_t Go_to_Goal_field(int32_t place);
+void Clear_All_Results();
+void Clear_Lane_Results();
+int16_t Display_mill_hms(const std::string& unit, int32_t mill);
+std::string Heat_number_from_Filename(const std::string& path);
+inline int16_t m_Timed_Boats = 0;
+
+// ---- Overlay, lane marks and goal line (overlay.cpp)
+struct Goal_Line_Coords {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+inline Goal_Line_Coords g_Goal_Line{100, 100, 505, 100};
+inline Goal_Line_Coords g_File_Goal_Line{};
+inline int32_t g_Key_Colour = 0;
+inline bool g_Show_Goalline = true;
+inline bool g_Flip_Lanes = false;
+inline bool g_Show_Lanes = true;
+inline int16_t m_Auto_Lane_Count = 0;
+void Clear_Graphics();
+void Create_obj_Graphics();
+void Draw_Graphics(bool Refresh, bool StartCam);
+void New_Graphics();
+void Initialize_Obj_Line();
+void Load_Overlay_Settings();
+void Chk_Show_lanemarks_Click();
+void Chk_Show_Goalline_Click();
+
+// ---- Playback, zoom and options (playback.cpp)
+void item_zoom_Click();
+void append_Marathon_result(const std::string& line);
+
+}  // namespace zv
