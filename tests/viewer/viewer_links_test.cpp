@@ -10,3 +10,15 @@ TEST(Viewer, ProceduresRunWithoutAWindow) {
   zv::Draw_Graphics(true, false);
   EXPECT_EQ(zv::Go_to_Goal_field(1), 0);
 }
+
+#include "tests/viewer/fake_viewer_window.h"
+
+TEST(Viewer, StandInWindowRegistersItself) {
+  {
+    zv::test::Fake_Viewer_Window window;
+    EXPECT_EQ(zv::g_Viewer_window, &window);
+    zv::SliderPlay_Focus();
+    EXPECT_TRUE(window.slider_focus);
+  }
+  EXPECT_EQ(zv::g_Viewer_window, nullptr);
+}

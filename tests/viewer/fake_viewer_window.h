@@ -1,0 +1,116 @@
+#pragma once
+// A plain stand-in for the main window as the viewer sees it: controls are remembered by name,
+// the picture box is an image in memory, and the results rows are a table. Tests that want the
+// real window use the shell's; this one lets the viewer be tested without it.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "recording/draw_box.h"
+#include "viewer/results_rows.h"
+#include "viewer/viewer_window.h"
+
+namespace zv::test {
+
+class Fake_Results_Rows final : public Results_rows {
+ public:
+  void Set_cell(int row, Column column, const std::string& text) override {
+    cells_[{row, static_cast<int>(column)}] = text;
+  }
+  std::string Cell(int row, Column column) const override {
+    auto it = cells_.find({row, static_cast<int>(column)});
+    return it == cells_.end() ? std::string() : it->second;
+  }
+  void Set_heat(const std::string& heat_id) override { heat_ = heat_id; }
+  std::string Heat() const override { return heat_; }
+  void Set_capture_time(const std::string& text) override { capture_ = text; }
+  std::string Capture_time() const override { return capture_; }
+  void Display_Compensate_Mill() override { ++compensate_shown; }
+  void Clear_Results() override {
+    cells_.clear();
+    capture_.clear();
+    ++cleared;
+  }
+
+  int compensate_shown = 0;
+  int cleared = 0;
+
+ private:
+  std::map<std::pair<int, int>, std::string> cells_;
+  std::string heat_;
+  std::string capture_;
+};
+
+class Fake_Viewer_Window final : public Viewer_window {
+ public:
+  explicit Fake_Viewer_Window(int width = 720, int height = 576) : box_(width, height) {
+    g_Viewer_window = this;
+  }
+  ~Fake_Viewer_Window() override {
+    if (g_Viewer_window == this) g_Viewer_window = nullptr;
+  }
+
+  void Set_text(std::string_view control, const std::string& text) override {
+    texts_[std::string(control)] = text;
+  }
+  std::string Text(std::string_view control) const override {
+    auto it = texts_.find(std::string(control));
+    return it == texts_.end() ? std::string() : it->second;
+  }
+  bool Checked(std::string_view control) const override {
+    auto it = checked_.find(std::string(control));
+    return it != checked_.end() && it->second;
+  }
+  void Set_checked(std::string_view control, bool on) override {
+    checked_[std::string(control)] = on;
+  }
+  void Set_enabled(std::string_view control, bool on) override {
+    enabled_[std::string(control)] = on;
+  }
+  bool Enabled(std::string_view control) const {
+    auto it = enabled_.find(std::string(control));
+    return it == enabled_.end() || it->second;
+  }
+  void Set_visible(std::string_view control, bool on) override {
+    visible_[std::string(control)] = on;
+  }
+
+  int32_t Slider_value() const override { return slider_value; }
+  void Set_slider_value(int32_t value) override { slider_value = value; }
+  int32_t Slider_min() const override { return slider_min; }
+  int32_t Slider_max() const override { return slider_max; }
+  void Set_slider_range(int32_t min, int32_t max) override {
+    slider_min = min;
+    slider_max = max;
+  }
+  bool Slider_has_focus() const override { return slider_focus; }
+  bool Slider_visible() const override { return true; }
+  void Slider_set_focus() override { slider_focus = true; }
+
+  Draw_Box& Picture_large() override { return box_; }
+  Image_Box& Box() { return box_; }
+  void Picture_refresh() override { ++refreshes; }
+
+  Results_rows* Results() override { return results_loaded ? &rows : nullptr; }
+  void Popup_menu_Result() override { ++popups; }
+  bool Visible() const override { return true; }
+
+  int32_t slider_value = 1;
+  int32_t slider_min = 1;
+  int32_t slider_max = 1;
+  bool slider_focus = false;
+  int refreshes = 0;
+  int popups = 0;
+  bool results_loaded = true;
+  Fake_Results_Rows rows;
+
+ private:
+  Image_Box box_;
+  std::map<std::string, std::string> texts_;
+  std::map<std::string, bool> checked_;
+  std::map<std::string, bool> enabled_;
+  std::map<std::string, bool> visible_;
+};
+
+}  // namespace zv::test
