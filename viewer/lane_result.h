@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/globals.h"
+
 namespace zv {
 
 inline constexpr int32_t Time_None = 999999999;
@@ -23,7 +25,7 @@ struct LaneResult {
 inline std::array<LaneResult, 16> Lane_All_Heats_Array{};
 // Lane_Active_Heat_Array(p) is the lane in place p, p from 1 to 16; entry 0 is unused.
 inline std::array<LaneResult, 17> Lane_Active_Heat_Array{};
-// The start correction of heat 1 in milliseconds.
-inline int32_t g_Heat_Start_Correction = 0;
+// g_Heat_Start_Correction, the start correction of heat 1, is a program-wide value
+// (core/globals.h).
 
 }  // namespace zv
