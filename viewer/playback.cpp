@@ -1,9 +1,8 @@
-// Playback, stepping and zoom.
+// Playback and stepping.
 #include "viewer/viewer.h"
 
 namespace zv {
 
-void item_zoom_Click() {}
 void append_Marathon_result(const std::string&) {}
 
 }  // namespace zv

@@ -64,8 +64,23 @@ void Load_Overlay_Settings();
 void Chk_Show_lanemarks_Click();
 void Chk_Show_Goalline_Click();
 
-// ---- Playback, zoom and options (playback.cpp)
+// ---- Picture geometry, set by the main window when it sizes the picture: picture-box units per
+// field-surface pixel, and the horizontal stretch of the X-Stretch menu (1, 1.5 or 2).
+inline float m_Display_Scale = 1;
+inline float m_Current_X_stretch = 1;
+
+// ---- Playback, zoom and options (playback.cpp, zoom.cpp, viewer_options.cpp)
+// Zoom mode of the picture, mirroring the check mark of "Zoom". While it is on the field display
+// draws the zoom box after each field (DO_RGB_Zoom), and a left press on the picture moves the
+// box's top-left corner (m_Zoom_X, m_Zoom_Y, picture-box units) to the mouse.
+inline bool m_Zoom_Mode = false;
+inline float m_Zoom_X = 0;
+inline float m_Zoom_Y = 0;
+void DO_RGB_Zoom();
 void item_zoom_Click();
+// The state of the Debug menu's "Rotated" check mark, kept for the layout; the main window also
+// sets it when it opens a recording.
+inline bool m_Rotated_Layout = false;
 void append_Marathon_result(const std::string& line);
 
 }  // namespace zv

@@ -53,6 +53,11 @@ class Viewer_window {
   virtual void Popup_menu_Result() = 0;
   // The window is shown.
   virtual bool Visible() const = 0;
+
+  // The mouse pointer over `Picture_large`: the magnifier, or the default pointer.
+  virtual void Set_picture_pointer(bool /*magnifier*/) {}
+  // Arranges the window's frames again (the Debug menu's "Rotated"); the flag is not used.
+  virtual void Arrange_Layout(bool /*rotated*/) {}
 };
 
 // The main window, registered when it loads and cleared when it unloads; null in between.
