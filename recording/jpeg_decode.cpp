@@ -2,6 +2,8 @@
 
 #include <turbojpeg.h>
 
+#include <cstdio>
+
 #include "recording/cdibsection.h"
 
 namespace zv {
@@ -10,19 +12,32 @@ Jpeg_Decoder::~Jpeg_Decoder() {
   if (handle_) tjDestroy(handle_);
 }
 
-const char* Jpeg_Decoder::Last_Error() const { return tjGetErrorStr2(handle_); }
+const char* Jpeg_Decoder::Last_Error() const {
+  return last_error_[0] ? last_error_ : tjGetErrorStr2(handle_);
+}
+
+Jpeg_Decode Jpeg_Decoder::Failed(Jpeg_Decode how) {
+  std::snprintf(last_error_, sizeof last_error_, "%s", tjGetErrorStr2(handle_));
+  tjDestroy(handle_);
+  handle_ = nullptr;
+  return how;
+}
 
 Jpeg_Decode Jpeg_Decoder::Load_JPG_From_Buffer(cDIBSection& surface, const uint8_t* jpeg,
                                                int32_t length) {
   if (!handle_) {
     handle_ = tjInitDecompress();
-    if (!handle_) return Jpeg_Decode::Library_Failed;
+    if (!handle_) {
+      std::snprintf(last_error_, sizeof last_error_, "%s", tjGetErrorStr2(nullptr));
+      return Jpeg_Decode::Library_Failed;
+    }
+    last_error_[0] = '\0';
   }
   if (!jpeg || length < 1) return Jpeg_Decode::Stream_Unreadable;
   const auto size = static_cast<unsigned long>(length);
   int width = 0, height = 0, subsampling = 0, colour_space = 0;
   if (tjDecompressHeader3(handle_, jpeg, size, &width, &height, &subsampling, &colour_space) != 0) {
-    return Jpeg_Decode::Stream_Unreadable;
+    return Failed(Jpeg_Decode::Stream_Unreadable);
   }
   if (width < 1 || height < 1 || width > Max_Decoded_Side || height > Max_Decoded_Side) {
     return Jpeg_Decode::Surface_Failed;
@@ -37,7 +52,7 @@ Jpeg_Decode Jpeg_Decoder::Load_JPG_From_Buffer(cDIBSection& surface, const uint8
   // picture is partly made up.
   if (tjDecompress2(handle_, jpeg, size, surface.DIBSectionBitsPtr(), width,
                     surface.BytesPerScanLine(), height, TJPF_BGR, TJFLAG_BOTTOMUP) != 0) {
-    return Jpeg_Decode::Decode_Failed;
+    return Failed(Jpeg_Decode::Decode_Failed);
   }
   return Jpeg_Decode::OK;
 }

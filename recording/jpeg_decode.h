@@ -38,7 +38,13 @@ class Jpeg_Decoder {
   const char* Last_Error() const;
 
  private:
+  // After a failed header read or decode the library can leave its decompressor in a state in
+  // which it refuses every later stream: the decompressor is dropped (its failure text kept)
+  // and the next frame gets a fresh one.
+  Jpeg_Decode Failed(Jpeg_Decode how);
+
   void* handle_ = nullptr;
+  char last_error_[200] = {};
 };
 
 }  // namespace zv

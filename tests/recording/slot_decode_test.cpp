@@ -218,6 +218,36 @@ TEST_F(Slot_Decode, DamagedSlotsShowTheCorruptFrameAndTheNextGoodFrameDecodes) {
   EXPECT_TRUE(Shows_Corrupt_Frame(Frame()));
 }
 
+TEST_F(Slot_Decode, OneDamagedHeaderLeavesTheDecoderWorkingForLaterFramesAndRecordings) {
+  // Slot 2's quantisation table marker claims a length of 1, which leaves the library's
+  // decompressor in a state where it refuses every later stream.
+  test::Recording_Builder rec = test::Make_Recording(Solid_Frames(320, 240, 3));
+  std::vector<uint8_t>& damaged = rec.frame_slots[1].payload;
+  size_t dqt = 2;
+  while (dqt + 3 < damaged.size() && !(damaged[dqt] == 0xFF && damaged[dqt + 1] == 0xDB)) ++dqt;
+  ASSERT_LT(dqt + 3, damaged.size());
+  damaged[dqt + 2] = 0;
+  damaged[dqt + 3] = 1;
+  dialogs_.Expect_Message("Failed to read JPG");
+  Open(rec);
+  handler_.Read_RGB_sample(1, true);
+  EXPECT_TRUE(Near(Pixel(Frame(), 5, 5), Frame_Colour(1)));
+  handler_.Read_RGB_sample(2, true);
+  EXPECT_TRUE(Shows_Corrupt_Frame(Frame()));
+  handler_.Read_RGB_sample(3, true);
+  EXPECT_FALSE(Shows_Corrupt_Frame(Frame()));
+  EXPECT_TRUE(Near(Pixel(Frame(), 5, 5), Frame_Colour(3)));
+  dialogs_.Reset();
+  handler_.Close_File();
+
+  // A second recording opened afterwards in the same handler decodes from its first frame.
+  Open(test::Make_Recording(Solid_Frames(320, 240, 2)), "second.qv3");
+  handler_.Read_RGB_sample(1, true);
+  EXPECT_FALSE(Shows_Corrupt_Frame(Frame()));
+  EXPECT_TRUE(Near(Pixel(Frame(), 5, 5), Frame_Colour(1)));
+  EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(Slot_Decode, RawFramesAreCopiedAndATooSmallAreaIsCorrupt) {
   test::Recording_Plan plan = Solid_Frames(320, 240, 3);
   plan.jpeg = false;
