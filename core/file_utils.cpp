@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 
 constexpr int64_t Youngest_Min_Size = 1048576;
 
-[[noreturn]] void Raise_Errno(int err) { Raise(Vb_Error_From_Errno(err)); }
+[[noreturn]] void Raise_Errno(int err,
+                              std::source_location where = std::source_location::current()) {
+  Raise(Vb_Error_From_Errno(err), {}, where);
+}
 
 bool Is_Qv3_Suffix(const std::string& name) {
   const std::string suffix = File_Suffix(name);
@@ -86,11 +89,11 @@ void Kill_File(const std::string& path) {
   });
 }
 
-int64_t Get_File_Size(const std::string& path) {
+int64_t Get_File_Size(const std::string& path, std::source_location where) {
   if (path.empty()) return 0;
   struct stat st {};
-  if (::stat(Native_Path(path).c_str(), &st) != 0) Raise_Errno(errno);
-  if (S_ISDIR(st.st_mode)) Raise(vberr::File_Not_Found);
+  if (::stat(Native_Path(path).c_str(), &st) != 0) Raise_Errno(errno, where);
+  if (S_ISDIR(st.st_mode)) Raise(vberr::File_Not_Found, {}, where);
   return static_cast<int64_t>(st.st_size);
 }
 
@@ -127,7 +130,8 @@ std::vector<std::string> fso_Youngest_files(const std::string& folder) {
       const fs::path full = Native_Path(folder) / name;
       // A file that went away since the listing is simply not offered.
       if (::stat(full.c_str(), &st) != 0 || st.st_size <= Youngest_Min_Size) continue;
-      youngest[next++] = Format_Date_Time(Local_Date_Time_Of(st.st_mtime), "yyyy-mm-dd hh:nn:ss") + name;
+      youngest[next++] =
+          Format_Date_Time(Local_Date_Time_Of(st.st_mtime), "yyyy-mm-dd hh:nn:ss") + name;
     }
     Bubble_Sort(youngest);
     return youngest;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ bool FolderExists(const std::string& path);
 // Deletes the file, read-only ones too. A missing file is no error; any other failure goes to
 // QVK_Error_Handler ("Kill_File of Module Module_dependant") and the file stays.
 void Kill_File(const std::string& path);
-// The file's size in bytes; 0 for an empty path. A path that names no file raises error 53.
-int64_t Get_File_Size(const std::string& path);
+// The file's size in bytes; 0 for an empty path. A path that names no file raises error 53,
+// reported at the caller's statement.
+int64_t Get_File_Size(const std::string& path,
+                      std::source_location where = std::source_location::current());
 // The last-modified date and time of the program's own executable in the general date form,
 // or "Not compiled" while error trapping is off.
 std::string FileDate();

@@ -159,8 +159,9 @@ int32_t InStr_Last_Before(std::string_view text, std::string_view find, int32_t 
   return at == std::string::npos ? 0 : static_cast<int32_t>(at + 1);
 }
 
-int32_t InStr_Last(int32_t start, std::string_view text, std::string_view find, int compare) {
-  if (start < 1) Raise(vberr::Invalid_Procedure_Call);
+int32_t InStr_Last(int32_t start, std::string_view text, std::string_view find, int compare,
+                   std::source_location where) {
+  if (start < 1) Raise(vberr::Invalid_Procedure_Call, {}, where);
   if (find.empty() || static_cast<size_t>(start) > text.size()) return 0;
   const std::string haystack = Folded(text, compare);
   const size_t at = haystack.rfind(Folded(find, compare));
@@ -175,9 +176,10 @@ std::string Safe_File_Name(std::string& path) {
   return path;
 }
 
-void String_To_Bytes(const std::string& text, std::span<uint8_t> bytes) {
+void String_To_Bytes(const std::string& text, std::span<uint8_t> bytes,
+                     std::source_location where) {
   if (text.empty()) return;
-  if (bytes.size() > 32'767) Raise(vberr::Overflow);
+  if (bytes.size() > 32'767) Raise(vberr::Overflow, {}, where);
   std::fill(bytes.begin(), bytes.end(), uint8_t{0});
   const std::string ansi = Utf8_To_Cp1252(text);
   if (ansi.size() <= bytes.size()) std::copy(ansi.begin(), ansi.end(), bytes.begin());
@@ -211,19 +213,21 @@ int16_t Checked_To_Value(std::string_view text) { return text == "Checked" ? 1 :
 int32_t Half_Up(int32_t n) { return CLng(n / 2.0 + 0.4); }
 int16_t Field_Parity(int32_t n) { return n % 2 != 0 ? 1 : 2; }
 
-int32_t Round_To_Multiple(int32_t a, int16_t b) {
-  if (b == 0) Raise(vberr::Division_By_Zero);
-  const int64_t product = static_cast<int64_t>(CLng(static_cast<double>(a) / b)) * b;
+int32_t Round_To_Multiple(int32_t a, int16_t b, std::source_location where) {
+  if (b == 0) Raise(vberr::Division_By_Zero, {}, where);
+  const int64_t product = static_cast<int64_t>(CLng(static_cast<double>(a) / b, where)) * b;
   if (product < std::numeric_limits<int32_t>::min() ||
       product > std::numeric_limits<int32_t>::max()) {
-    Raise(vberr::Overflow);
+    Raise(vberr::Overflow, {}, where);
   }
   return static_cast<int32_t>(product);
 }
 
 bool Is_Odd(int32_t n) { return n % 2 != 0; }
 int32_t Min_Long(int32_t a, int32_t b) { return b < a ? b : a; }
-int32_t Max_Variant(double a, double b) { return CLng(b > a ? b : a); }
+int32_t Max_Variant(double a, double b, std::source_location where) {
+  return CLng(b > a ? b : a, where);
+}
 void Do_Nothing() {}
 
 }  // namespace zv

@@ -6,8 +6,12 @@
 // Texts are UTF-8 in memory; the byte-array routines convert to and from Windows-1252 at the
 // byte boundary. Positions returned by the search routines are 1-based and count bytes of the
 // UTF-8 text (characters, for the ASCII texts they are used on).
+//
+// The routines that can raise take the caller's place as a defaulted last argument, so an error
+// report names the caller's statement.
 
 #include <cstdint>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,7 +57,8 @@ int32_t InStr_Last_Before(std::string_view text, std::string_view find, int32_t 
 // The 1-based start of the last occurrence of find that starts at or after start (1-based); 0
 // when none, also for an empty find. A start below 1 raises error 5.
 int32_t InStr_Last(int32_t start, std::string_view text, std::string_view find,
-                   int compare = Compare_Binary);
+                   int compare = Compare_Binary,
+                   std::source_location where = std::source_location::current());
 
 // Replaces ":", "-" and "," by "_" from the third character on (a drive letter and its colon
 // survive), in the caller's text itself; returns the result.
@@ -63,7 +68,8 @@ std::string Safe_File_Name(std::string& path);
 // String_To_Bytes: an empty text changes nothing; otherwise every byte becomes 0, then the text's
 // Windows-1252 bytes are copied from the start when they fit whole (else all stay 0). An array
 // of more than 32,767 bytes raises error 6.
-void String_To_Bytes(const std::string& text, std::span<uint8_t> bytes);
+void String_To_Bytes(const std::string& text, std::span<uint8_t> bytes,
+                     std::source_location where = std::source_location::current());
 // The bytes as Windows-1252 text, cut before the first zero byte.
 std::string Bytes_To_String(std::span<const uint8_t> bytes);
 // The 1-based position of the pattern's Windows-1252 bytes in the buffer, searching from every
@@ -89,11 +95,13 @@ int32_t Half_Up(int32_t n);
 int16_t Field_Parity(int32_t n);
 // a / b rounded to the nearest whole number (halves to even), times b. b = 0 raises error 11; a
 // result beyond 32 bits raises error 6.
-int32_t Round_To_Multiple(int32_t a, int16_t b);
+int32_t Round_To_Multiple(int32_t a, int16_t b,
+                          std::source_location where = std::source_location::current());
 bool Is_Odd(int32_t n);
 int32_t Min_Long(int32_t a, int32_t b);
 // The larger of the two as a 32-bit integer (CLng rounding and range), a when they are equal.
-int32_t Max_Variant(double a, double b);
+int32_t Max_Variant(double a, double b,
+                    std::source_location where = std::source_location::current());
 void Do_Nothing();
 
 }  // namespace zv

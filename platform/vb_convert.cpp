@@ -83,20 +83,20 @@ std::optional<std::string> Scan_Decimal(std::string_view s, size_t& used) {
 }
 
 // A normalised decimal text as a double: too large overflows (error 6), too small is zero.
-double To_Double(const std::string& text) {
+double To_Double(const std::string& text, const std::source_location& where) {
   double v = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     const auto e = text.find('e');
-    if (e == std::string::npos || text[e + 1] != '-') Raise(vberr::Overflow);
+    if (e == std::string::npos || text[e + 1] != '-') Raise(vberr::Overflow, {}, where);
     return 0.0;
   }
   return v;
 }
 
 // The whole text as a number, or nothing when it is not one.
-std::optional<double> Parse_Number(std::string_view text) {
+std::optional<double> Parse_Number(std::string_view text, const std::source_location& where) {
   size_t b = 0, e = text.size();
   while (b < e && Is_Blank(text[b])) ++b;
   while (e > b && Is_Blank(text[e - 1])) --e;
@@ -116,33 +116,41 @@ std::optional<double> Parse_Number(std::string_view text) {
   size_t used = 0;
   auto number = Scan_Decimal(s, used);
   if (!number || used != s.size()) return std::nullopt;
-  return To_Double(*number);
+  return To_Double(*number, where);
 }
 
 template <class T>
-T Checked_Round(double value) {
-  if (std::isnan(value)) Raise(vberr::Overflow);
+T Checked_Round(double value, const std::source_location& where) {
+  if (std::isnan(value)) Raise(vberr::Overflow, {}, where);
   const double r = Round_Half_Even(value);
   if (r < static_cast<double>(std::numeric_limits<T>::min()) ||
       r > static_cast<double>(std::numeric_limits<T>::max())) {
-    Raise(vberr::Overflow);
+    Raise(vberr::Overflow, {}, where);
   }
   return static_cast<T>(r);
 }
 
 }  // namespace
 
-int16_t CInt(double value) { return Checked_Round<int16_t>(value); }
-int32_t CLng(double value) { return Checked_Round<int32_t>(value); }
+int16_t CInt(double value, std::source_location where) {
+  return Checked_Round<int16_t>(value, where);
+}
+int32_t CLng(double value, std::source_location where) {
+  return Checked_Round<int32_t>(value, where);
+}
 
-double CDbl(std::string_view text) {
-  auto v = Parse_Number(text);
-  if (!v) Raise(vberr::Type_Mismatch);
+double CDbl(std::string_view text, std::source_location where) {
+  auto v = Parse_Number(text, where);
+  if (!v) Raise(vberr::Type_Mismatch, {}, where);
   return *v;
 }
 
-int16_t CInt(std::string_view text) { return CInt(CDbl(text)); }
-int32_t CLng(std::string_view text) { return CLng(CDbl(text)); }
+int16_t CInt(std::string_view text, std::source_location where) {
+  return CInt(CDbl(text, where), where);
+}
+int32_t CLng(std::string_view text, std::source_location where) {
+  return CLng(CDbl(text, where), where);
+}
 
 double Int(double value) { return std::floor(value); }
 double Fix(double value) { return std::trunc(value); }
@@ -169,7 +177,7 @@ double Val(std::string_view text) {
   auto number = Scan_Decimal(s, used);
   if (!number) return 0.0;
   try {
-    return To_Double(*number);
+    return To_Double(*number, std::source_location::current());
   } catch (const VbError&) {
     return (*number)[0] == '-' ? -std::numeric_limits<double>::max()
                                : std::numeric_limits<double>::max();
@@ -178,14 +186,14 @@ double Val(std::string_view text) {
 
 bool IsNumeric(std::string_view text) {
   try {
-    return Parse_Number(text).has_value();
+    return Parse_Number(text, std::source_location::current()).has_value();
   } catch (const VbError&) {
     return true;  // a number too large for a Double is still a number
   }
 }
 
-double Vb_Divide(double a, double b) {
-  if (b == 0) Raise(vberr::Division_By_Zero);
+double Vb_Divide(double a, double b, std::source_location where) {
+  if (b == 0) Raise(vberr::Division_By_Zero, {}, where);
   return a / b;
 }
 

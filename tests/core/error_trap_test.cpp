@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/error_trap.h"
+#include "core/file_utils.h"
+#include "core/formatting.h"
+#include "platform/vb_convert.h"
 
 namespace zv {
 namespace {
@@ -72,6 +76,42 @@ TEST_F(ErrorTrapTest, StandardExceptionsBecomeRunTimeErrors) {
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].num, 7);
   EXPECT_EQ(reports_[0].line, 0);
+}
+
+
+// A helper that raises reports the statement of the procedure that called it, not a line of
+// the helper's own file.
+TEST_F(ErrorTrapTest, HelperErrorsReportTheCallersLine) {
+  g_Compiled = true;
+  std::vector<uint8_t> big(40'000);
+  struct Case {
+    int32_t line;
+    int32_t number;
+    std::function<void()> call;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {__LINE__, 13, [] { CInt(std::string_view("abc")); }},
+      {__LINE__, 6, [] { CInt(std::string_view("40000")); }},
+      {__LINE__, 6, [] { CLng(1e12); }},
+      {__LINE__, 13, [] { CLng(std::string_view("12x")); }},
+      {__LINE__, 13, [] { CDbl("x"); }},
+      {__LINE__, 6, [] { CDbl("1e999"); }},
+      {__LINE__, 11, [] { Vb_Divide(1, 0); }},
+      {__LINE__, 11, [] { Round_To_Multiple(5, 0); }},
+      {__LINE__, 6, [] { Max_Variant(1, 1e20); }},
+      {__LINE__, 5, [] { InStr_Last(0, "abc", "b"); }},
+      {__LINE__, 6, [&] { String_To_Bytes("a", big); }},
+      {__LINE__, 53, [] { Get_File_Size("/nonexistent-folder/heat.qv3"); }},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    reports_.clear();
+    Trapped("Caller of Module Module_test", c.call);
+    ASSERT_EQ(reports_.size(), 1u) << c.line;
+    EXPECT_EQ(reports_[0].num, c.number) << c.line;
+    EXPECT_EQ(reports_[0].line, c.line);
+  }
 }
 
 }  // namespace
