@@ -259,9 +259,154 @@ class Cls_XML_header {
   bool RGB_Rotated() const;  // RGB_rotated, "t"/"f" (reads true for "t" or "Y")
   void RGB_Rotated(bool value);
 
-  // ==== Stream headers (stream_header[@id=Stream]). No trap.
-  bool Stream_rotated(int16_t Stream) const;  // b_stream_rotated, "t"/"f"
+  // ==== Stream headers (stream_header[@id=Stream], id matched as exact decimal text). No trap
+  // unless noted. Switches are "t"/"f" (read true for "t" or "Y").
+  bool Stream_rotated(int16_t Stream) const;  // b_stream_rotated
   void Stream_rotated(int16_t Stream, bool rotated);
+  bool Stream_Active(int16_t Stream) const;  // b_stream_active
+  void Stream_Active(int16_t Stream, bool Active);
+  std::string Camera_pos(int16_t Stream) const;  // camera_pos as text
+  void Camera_pos(int16_t Stream, const std::string& pos);
+  // camera_pos as a number: the number the text starts with (blanks skipped), 0 when none;
+  // error 6 outside the 16-bit range.
+  int16_t Stream_CameraPos(int16_t Stream) const;
+  void Stream_CameraPos(int16_t Stream, int16_t pos);
+  // One edge of the selection rectangle: pos "t", "b", "l" or "r" (case significant) for
+  // selrect_top, _bottom, _left, _right. Any other pos is error 5 before any query.
+  int16_t Selection_Rectangle(int16_t Stream, const std::string& pos) const;
+  void Selection_Rectangle(int16_t Stream, const std::string& pos, int16_t val);
+  void Let_Selection_rectangle(int16_t Stream, const std::string& pos, int16_t Value);
+  int32_t Selection_start(int16_t Stream) const;  // sel_start; fixed fallback 0
+  void Selection_start(int16_t Stream, int32_t ss);
+  int32_t Selection_end(int16_t Stream) const;  // sel_end; fixed fallback 0
+  void Selection_end(int16_t Stream, int32_t ss);
+  int16_t model_size_factor(int16_t Stream) const;
+  void model_size_factor(int16_t Stream, int16_t factor);
+  std::string Model_FileName(int16_t Stream) const;  // model_filename
+  void Model_FileName(int16_t Stream, const std::string& mfn);
+  int16_t model_X_offset(int16_t Stream) const;  // model_x_offset
+  void model_X_offset(int16_t Stream, int16_t offset);
+  int16_t model_Y_offset(int16_t Stream) const;  // model_y_offset
+  void model_Y_offset(int16_t Stream, int16_t offset);
+  int16_t Offset_fields(int16_t Stream) const;
+  void Offset_fields(int16_t Stream, int16_t offset);
+  // Streams 1 to 3 only: any other stream reads the empty text without a query.
+  std::string Camera_ID(int16_t Stream) const;
+  void Camera_ID(int16_t Stream, const std::string& ID);
+
+  // ==== Dog-racing section (brenvoli and its box[@id=box] records). No trap unless noted:
+  // "fallback" reads give their fixed value on any failure, "skips" writes store nothing on a
+  // failure and raise nothing.
+  std::string Bren_Goal_Finish() const;
+  void Bren_Goal_Finish(const std::string& GF);  // skips
+  std::string Bren_Goal_Split() const;
+  void Bren_Goal_Split(const std::string& GS);  // skips
+  void Bren_split_firewire_ID(const std::string& ID);
+  void Bren_goal_firewire_ID(const std::string& ID);
+  void Bren_ph_serial(const std::string& ps);
+  std::string Bren_start_DateTime() const;  // bren_start_datetime
+  void Bren_start_DateTime(const std::string& dt);
+  int32_t Bren_heat_start_Local_mill() const;  // bren_start_local_mill
+  void Bren_heat_start_Local_mill(int32_t hslm);
+  std::string Bren_heat_start_PC_mill() const;  // bren_start_PC_mill, as text
+  void Bren_heat_start_PC_mill(const std::string& hspm);
+  int32_t Bren_start_HDMI_events() const;
+  void Bren_start_HDMI_events(int32_t he);
+  // bren_goal_time_offset: the text when it is a number, else (or when missing) "0".
+  std::string Goal_Compensation() const;
+  void Goal_Compensation(const std::string& comp);
+  // bren_split_time_offset, the same way.
+  std::string Split_Compensation() const;
+  void Split_Compensation(const std::string& comp);
+  std::string Bren_box_delay() const;              // fallback "0"
+  void Bren_box_delay(const std::string& bdelay);  // skips
+  std::string Bren_event() const;
+  void Bren_event(const std::string& ce);
+  std::string Bren_Heat_ID() const;
+  void Bren_Heat_ID(const std::string& ID);
+  std::string Bren_Heat_Name() const;
+  void Bren_Heat_Name(const std::string& Name);
+  std::string Bren_Heat_Length() const;  // fallback ""
+  void Bren_Heat_Length(const std::string& HL);
+  bool Bren_dead_heat(int16_t box) const;     // "True"/"False"; fallback false
+  void Bren_dead_heat(int16_t box, bool dh);  // skips
+  // dog_split_time when Split, else dog_heat_time.
+  int32_t Bren_Heat_time(int16_t box, bool Split) const;
+  void Bren_Heat_time(int16_t box, bool Split, int32_t Heat_time);
+  int32_t Bren_Heat_Click_Time(int16_t box) const;    // fallback 0
+  void Bren_Heat_Click_Time(int16_t box, int32_t t);  // skips
+  int16_t Bren_heat_frame(int16_t box) const;
+  void Bren_heat_frame(int16_t box, int16_t frame);
+  int16_t Bren_split_frame(int16_t box) const;
+  void Bren_split_frame(int16_t box, int16_t frame);
+  std::string Bren_Dog_name(int16_t box) const;
+  void Bren_Dog_name(int16_t box, const std::string& DogName);
+
+  // ==== Golf section, its grade record, graph objects and animation lines, and the traces
+  // record. No trap unless noted; "skips" members pass over a failure, keeping their preset
+  // read value or storing nothing.
+  std::string Player_name() const;
+  void Player_name(const std::string& pn);
+  std::string Player_Comment() const;
+  void Player_Comment(const std::string& pc);
+  // golf/impact_field, golf/top_field, golf/must_print: the reads give 0 or "" at once while
+  // the last text given to XML_string did not parse.
+  int16_t Impact_field() const;
+  void Impact_field(int16_t f);
+  int16_t Top_field() const;
+  void Top_field(int16_t f);
+  std::string Must_print() const;
+  void Must_print(const std::string& mp);
+  bool Has_weight_data() const;  // b_has_weightdata, "True"/"False"
+  void Has_weight_data(bool hwd);
+  int16_t trimmed_Start_Field() const;  // golf/trimmed_start_field
+  void trimmed_Start_Field(int16_t f);
+  int16_t trimmed_End_Field() const;  // golf/trimmed_end_field
+  void trimmed_End_Field(int16_t f);
+  std::string Trace_Name(int16_t channel) const;  // skips: ""
+  void Trace_Name(int16_t channel, const std::string& Name);
+  std::string Trace_Color(int16_t channel) const;               // skips: ""
+  void Trace_Color(int16_t channel, const std::string& color);  // skips
+  bool Trace_Bezier(int16_t channel) const;                     // skips: false; "True"/"False"
+  void Trace_Bezier(int16_t channel, bool Bezier);
+  int16_t Trace_Thickness(int16_t channel) const;        // skips: 0
+  void Trace_Thickness(int16_t channel, int16_t Width);  // skips
+  std::string Graded_at() const;
+  void Graded_at(const std::string& time);
+  bool Graded_active() const;  // b_grade_active, "True"/"False"
+  void Graded_active(bool Active);
+  std::string Grade_slice() const;  // slice_grade; skips: ""
+  void Grade_slice(const std::string& slice);
+  std::string Grade_direction() const;  // direction_grade; skips: ""
+  void Grade_direction(const std::string& direction);
+  std::string Grade_top() const;  // top_grade
+  void Grade_top(const std::string& Top);
+  std::string Grade_toe() const;  // toe_grade
+  void Grade_toe(const std::string& Toe);
+  std::string Grade_club() const;  // club_used
+  void Grade_club(const std::string& club);
+  std::string Grade_comment() const;
+  void Grade_comment(const std::string& comment);
+  std::string Venue() const;  // venue_name
+  void Venue(const std::string& vn);
+  // Writes obj_type, layer, filled ("True"/"False"), color, linetype, linewidth and x1..y4 of
+  // graph object o_Number in that order; a failure stops there, the earlier ones written.
+  void Graph_object(int16_t o_Number, int16_t o_Type, int16_t o_Layer, int32_t o_Color,
+                    int16_t o_Linetype, int16_t o_Linewidth, bool o_Filled, int16_t X1, int16_t Y1,
+                    int16_t X2, int16_t Y2, int16_t X3, int16_t Y3, int16_t X4, int16_t Y4);
+  // Reads the same children in the same order into the arguments; a failure stops there, the
+  // earlier arguments filled, the later ones as passed. filled: "f" is false, else the words
+  // true/false in any case or a number (0 false), anything else error 13.
+  void get_Graph_object(int16_t o_Number, int16_t& o_Type, int16_t& o_Layer, int32_t& o_Color,
+                        int16_t& o_Linetype, int16_t& o_Linewidth, bool& o_Filled, int16_t& X1,
+                        int16_t& Y1, int16_t& X2, int16_t& Y2, int16_t& X3, int16_t& Y3,
+                        int16_t& X4, int16_t& Y4) const;
+  std::string anp_filename() const;  // anp_file_name
+  void anp_filename(const std::string& aname);
+  int16_t anp_numlines() const;  // anp_file_lines
+  void anp_numlines(int16_t numlin);
+  std::string anp_line(int16_t Line_Num) const;  // anp_line[@id=Line_Num]
+  void anp_line(int16_t Line_Num, const std::string& line_contents);
 
  private:
   // An element built outside any document tree, as a builder hands it to its caller: it lives in

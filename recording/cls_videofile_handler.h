@@ -679,6 +679,74 @@ class cls_VideoFile_handler {
   Jpeg_Decoder m_Decoder;
   int16_t m_Flip = 0;
   // ==== end of frames decoded, fields drawn ====
+
+  // ==== Sibling dog-racing header fields (handler_sibling_dog.cpp) ====
+  // The section and box records the sibling dog-racing product writes into the same header
+  // format; nothing in this program calls these. Each forwards to the header document (created
+  // empty when there is none): a missing element is error 91 to the caller unless noted. The
+  // Lets change the document only; the caller's next Write_XML_Header stores them. "Trapped"
+  // Gets report a failure under their own name while error trapping is on and give 0 or "".
+ public:
+  int32_t Bren_heat_start_local();
+  void Bren_heat_start_local(int32_t mill);
+  std::string Bren_start_DateTime();
+  void Bren_start_DateTime(const std::string& value);
+  int32_t Bren_start_HDMI_events();
+  void Bren_start_HDMI_events(int32_t events);
+  // bren_start_PC_mill as a number. Trapped.
+  int32_t Bren_start_PC_mill();
+  void Bren_start_PC_mill(int32_t mill);
+  // "0" when missing. Trapped.
+  std::string Bren_box_delay();
+  void Bren_box_delay(const std::string& delay);
+  // The header's goal offset ("0" when missing or not a number), or the legacy extra data's
+  // goal compensation when that is above 0 and the header's offset is zero. Trapped.
+  std::string Bren_Goal_compensation();
+  void Bren_Goal_compensation(const std::string& comp);
+  // The rule above on its own: extra_compensation from the extra data, header_text as the
+  // header gives it. Error 13 when header_text is not a number.
+  static std::string Compensated_Goal(int16_t extra_compensation, const std::string& header_text);
+  // "0" when missing or not a number.
+  std::string Bren_Split_compensation();
+  void Bren_Split_compensation(const std::string& comp);
+  // "True"/"False"; false when missing, and the Let stores nothing then.
+  bool Bren_dead_heat(int16_t box);
+  void Bren_dead_heat(int16_t box, bool dead_heat);
+  // Trapped; 0 when missing.
+  int32_t Bren_Heat_Click_Time(int16_t box);
+  void Bren_Heat_Click_Time(int16_t box, int32_t tick);
+  // dog_split_time when Split, else dog_heat_time. Trapped.
+  int32_t Bren_Heat_time(int16_t box, bool Split);
+  void Bren_Heat_time(int16_t box, bool Split, int32_t time);
+  // Trapped.
+  int16_t Bren_heat_frame(int16_t box);
+  void Bren_heat_frame(int16_t box, int16_t frame);
+  int16_t Bren_split_frame(int16_t box);
+  void Bren_split_frame(int16_t box, int16_t frame);
+  std::string Bren_Dog_name(int16_t box);
+  void Bren_Dog_name(int16_t box, const std::string& name);
+  std::string Bren_event();
+  void Bren_event(const std::string& value);
+  std::string Bren_Heat_ID();
+  void Bren_Heat_ID(const std::string& value);
+  std::string Bren_Heat_Name();
+  void Bren_Heat_Name(const std::string& value);
+  // "" when missing.
+  std::string Bren_Heat_Length();
+  void Bren_Heat_Length(const std::string& value);
+  void Bren_split_firewire_ID(const std::string& id);
+  void Bren_goal_firewire_ID(const std::string& id);
+  // phidget_serial of the file data; stores nothing when missing.
+  void Phidget_serial(const std::string& serial);
+  std::string Bren_Goal_Finish();
+  // Stores nothing when missing.
+  void Bren_Goal_Finish(const std::string& value);
+  std::string Bren_Goal_Split();
+  // Stores nothing when missing.
+  void Bren_Goal_Split(const std::string& value);
+  // The camera number of the legacy extra data; 0 for a .qv3 recording.
+  int16_t Bren_Camera() const;
+  // ==== end of sibling dog-racing header fields ====
 };
 
 }  // namespace zv
