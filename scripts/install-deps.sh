@@ -10,6 +10,7 @@ packages=(
   libturbojpeg0-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  libasound2-dev
 )
 
 missing=()
