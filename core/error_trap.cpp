@@ -55,9 +55,10 @@ void QVK_Error_Handler(const std::string& errdesc, int32_t errnum, int32_t errli
   }
 }
 
-void Report_Current_Exception(const std::string& errproc, const std::string& Err_Extra) {
+void Report_Current_Exception(std::string_view errproc, std::string_view Err_Extra) {
   const VbError e = Current_Run_Time_Error();
-  QVK_Error_Handler(e.description(), e.number(), e.line(), errproc, Err_Extra);
+  QVK_Error_Handler(e.description(), e.number(), e.line(), std::string(errproc),
+                    std::string(Err_Extra));
 }
 
 }  // namespace zv

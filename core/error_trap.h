@@ -11,12 +11,19 @@
 //
 // A procedure whose result may be assigned before the failing statement keeps that value by
 // writing into a local captured by reference and returning it after Trapped().
+//
+// The place and extra texts are taken as views: a literal costs nothing on the way in, so a
+// procedure on the per-field path may be trapped without allocating. Two variants sit beside
+// it: Trapped_With_Extra, whose extra text is built only when there is an error to report, and
+// Trapped_With_Own_Message, for the few procedures that show their own message instead of the
+// report.
 
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "core/globals.h"
@@ -39,7 +46,7 @@ void QVK_Error_Handler(const std::string& errdesc, int32_t errnum, int32_t errli
                        const std::string& errproc, const std::string& Err_Extra = {});
 
 // Reports the exception in flight (inside a catch block) through QVK_Error_Handler.
-void Report_Current_Exception(const std::string& errproc, const std::string& Err_Extra = {});
+void Report_Current_Exception(std::string_view errproc, std::string_view Err_Extra = {});
 
 namespace detail {
 template <class R>
@@ -53,7 +60,7 @@ R Zero_Of() {
 }  // namespace detail
 
 template <class Body>
-auto Trapped(const std::string& errproc, Body&& body, const std::string& Err_Extra = {})
+auto Trapped(std::string_view errproc, Body&& body, std::string_view Err_Extra = {})
     -> decltype(body()) {
   using R = decltype(body());
   if (!g_Compiled) return body();
@@ -67,7 +74,7 @@ auto Trapped(const std::string& errproc, Body&& body, const std::string& Err_Ext
 
 // The same trap armed whatever g_Compiled holds (for the few procedures that always trap).
 template <class Body>
-auto Always_Trapped(const std::string& errproc, Body&& body, const std::string& Err_Extra = {})
+auto Always_Trapped(std::string_view errproc, Body&& body, std::string_view Err_Extra = {})
     -> decltype(body()) {
   using R = decltype(body());
   try {
@@ -94,6 +101,36 @@ bool Caught(Body&& body, VbError* error_out = nullptr) {
     if (error_out) *error_out = Current_Run_Time_Error();
   }
   return false;
+}
+
+// Trapped, with the extra text made by extra() (returning a text) only when the body failed:
+// for a procedure that runs for every field and whose extra text is long. A failure while
+// making the text leaves the part made so far.
+template <class Body, class Extra>
+auto Trapped_With_Extra(std::string_view errproc, Body&& body, Extra&& extra) -> decltype(body()) {
+  using R = decltype(body());
+  if (!g_Compiled) return body();
+  try {
+    return body();
+  } catch (...) {
+    std::string text;
+    Caught([&] { text = extra(); });
+    Report_Current_Exception(errproc, text);
+  }
+  return detail::Zero_Of<R>();
+}
+
+// For a procedure that, while g_Compiled is set, answers a run-time error with its own message
+// instead of the error report: on_error(const VbError&) shows it, and the procedure goes on.
+// While g_Compiled is clear the error propagates unchanged.
+template <class Body, class On_Error>
+void Trapped_With_Own_Message(Body&& body, On_Error&& on_error) {
+  if (!g_Compiled) {
+    body();
+    return;
+  }
+  VbError error{0};
+  if (!Caught(body, &error)) on_error(error);
 }
 
 }  // namespace zv

@@ -42,14 +42,9 @@ void Log_Event(const std::string& text) {
     const auto path = std::filesystem::path(Log_Folder()) / Event_Log_File_Name;
     Append_To_Log_File(path.string(), Now_General_Date_Time_Text() + text + "\r\n");
   };
-  if (!g_Compiled) {
-    write_line();
-    return;
-  }
-  VbError error{0};
-  if (!Caught(write_line, &error)) {
+  Trapped_With_Own_Message(write_line, [](const VbError& error) {
     MsgBox("Log error" + error.description() + " " + std::to_string(error.number()), vbOKOnly);
-  }
+  });
 }
 
 }  // namespace zv

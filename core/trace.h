@@ -96,6 +96,7 @@ void Trace(const Args&... values) {
   Trace_Send(line);
 }
 
-inline void Trace_String(const std::string& text) { Trace(text); }
+// Takes a view, so a literal is not made into a text unless a viewer runs.
+inline void Trace_String(std::string_view text) { Trace(text); }
 
 }  // namespace zv

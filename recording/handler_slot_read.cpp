@@ -38,23 +38,6 @@ class Failure_Flag {
   bool done_ = false;
 };
 
-// The trap of the slot read, whose extra text (the slot, its position and the whole properties
-// text) is built only when there is an error to report: the read runs for every field shown.
-template <class Body, class Extra>
-void Trapped_With_Extra(const std::string& place, Body&& body, Extra&& extra) {
-  if (!g_Compiled) {
-    body();
-    return;
-  }
-  try {
-    body();
-  } catch (...) {
-    std::string text;
-    Caught([&] { text = extra(); });
-    Report_Current_Exception(place, text);
-  }
-}
-
 // "Corrupted video in this frame!" in red over blue, where the frame would have been.
 void Paint_Corrupt_Frame(cDIBSection& frame) {
   frame.Fill_with_RGB(Corrupt_Frame_Colour);
@@ -98,10 +81,11 @@ void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
       FNum == m_Last_Sample_Num && m_Last_Sample_Num != 0 && !g_Sample_Read_Error;
   if (same_slot && (!DeComp || m_Sample_Decoded)) return;
 
-  static const std::string place = "Read_RGB_sample of Class Module Class_RGB_file_handler";
   int32_t position = 0;
+  // The extra text (the slot, its position and the whole properties text) is built only when
+  // there is an error to report: the read runs for every field shown.
   Trapped_With_Extra(
-      place,
+      "Read_RGB_sample of Class Module Class_RGB_file_handler",
       [&] {
         Failure_Flag flag;
         g_Sample_Read_Error = false;

@@ -85,9 +85,9 @@ void Get_Form_Pos_As(const std::string& form_name, T& left, T& top, T& width, T&
     width = w;
     height = h;
   };
-  if (!g_Compiled) return body();
-  VbError error(0);
-  if (!Caught(body, &error)) MsgBox("Get_Form_Pos error " + std::to_string(error.line()));
+  Trapped_With_Own_Message(body, [](const VbError& error) {
+    MsgBox("Get_Form_Pos error " + std::to_string(error.line()));
+  });
 }
 
 }  // namespace

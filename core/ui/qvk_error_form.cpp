@@ -295,11 +295,7 @@ void QVK_error_form::Cmd_print_error_Click() {
     }
     ProgressBar1_->hide();
   };
-  if (!g_Compiled) {
-    print();
-    return;
-  }
-  if (!Caught(print)) MsgBox("Printer error", vbOKOnly);
+  Trapped_With_Own_Message(print, [](const VbError&) { MsgBox("Printer error", vbOKOnly); });
 }
 
 void QVK_error_form::Save_Error_Log() {
@@ -314,14 +310,9 @@ void QVK_error_form::Save_Error_Log() {
     Append_To_Log_File(path, block);
     MsgBox("Error info appended to file: " + path, vbOKOnly);
   };
-  if (!g_Compiled) {
-    save();
-    return;
-  }
-  VbError error{0};
-  if (!Caught(save, &error)) {
+  Trapped_With_Own_Message(save, [](const VbError& error) {
     MsgBox("Log error" + error.description() + " " + std::to_string(error.number()), vbOKOnly);
-  }
+  });
 }
 
 }  // namespace zv

@@ -1,13 +1,32 @@
+#include "core/error_trap.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "core/error_trap.h"
 #include "core/file_utils.h"
 #include "core/formatting.h"
+#include "core/trace.h"
 #include "platform/vb_convert.h"
+
+// Every allocation of this test program is counted, so a test can show that a path allocates
+// nothing.
+namespace {
+std::atomic<long> g_Allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++g_Allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zv {
 namespace {
@@ -25,7 +44,9 @@ class ErrorTrapTest : public ::testing::Test {
   void SetUp() override {
     saved_ = g_Compiled;
     Set_Error_Report_Sink([this](const std::string& d, int32_t n, int32_t l, const std::string& p,
-                                 const std::string& x) { reports_.push_back({d, n, l, p, x}); });
+                                 const std::string& x) {
+      reports_.push_back({d, n, l, p, x});
+    });
   }
   void TearDown() override {
     Set_Error_Report_Sink({});
@@ -37,12 +58,15 @@ class ErrorTrapTest : public ::testing::Test {
 
 int raise_line = 0;
 int16_t Failing_Function(bool& after_ran) {
-  return Trapped("Failing_Function of Module Module_test", [&]() -> int16_t {
-    raise_line = __LINE__ + 1;
-    Raise(vberr::Type_Mismatch);
-    after_ran = true;
-    return 7;
-  }, "extra");
+  return Trapped(
+      "Failing_Function of Module Module_test",
+      [&]() -> int16_t {
+        raise_line = __LINE__ + 1;
+        Raise(vberr::Type_Mismatch);
+        after_ran = true;
+        return 7;
+      },
+      "extra");
 }
 
 TEST_F(ErrorTrapTest, TrappedErrorReachesHandlerAndCallerGoesOn) {
@@ -78,7 +102,6 @@ TEST_F(ErrorTrapTest, StandardExceptionsBecomeRunTimeErrors) {
   EXPECT_EQ(reports_[0].line, 0);
 }
 
-
 // A helper that raises reports the statement of the procedure that called it, not a line of
 // the helper's own file.
 TEST_F(ErrorTrapTest, HelperErrorsReportTheCallersLine) {
@@ -112,6 +135,83 @@ TEST_F(ErrorTrapTest, HelperErrorsReportTheCallersLine) {
     EXPECT_EQ(reports_[0].num, c.number) << c.line;
     EXPECT_EQ(reports_[0].line, c.line);
   }
+}
+
+TEST_F(ErrorTrapTest, ExtraTextIsBuiltOnlyWhenThereIsAnErrorToReport) {
+  g_Compiled = true;
+  int built = 0;
+  auto extra = [&] {
+    ++built;
+    return std::string(" my_fnum= 3");
+  };
+  EXPECT_EQ(Trapped_With_Extra(
+                "Read of Class Module C", [] { return 5; }, extra),
+            5);
+  EXPECT_EQ(built, 0);
+  EXPECT_TRUE(reports_.empty());
+
+  int line = 0;
+  const int result = Trapped_With_Extra(
+      "Read of Class Module C",
+      [&]() -> int {
+        line = __LINE__ + 1;
+        Raise(vberr::Subscript_Out_Of_Range);
+      },
+      extra);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(built, 1);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].num, 9);
+  EXPECT_EQ(reports_[0].line, line);
+  EXPECT_EQ(reports_[0].proc, "Read of Class Module C");
+  EXPECT_EQ(reports_[0].extra, " my_fnum= 3");
+
+  // Trapping off: the error goes on to the caller and no text is made.
+  g_Compiled = false;
+  EXPECT_THROW(Trapped_With_Extra(
+                   "Read of Class Module C", [] { Raise(9); }, extra),
+               VbError);
+  EXPECT_EQ(built, 1);
+}
+
+TEST_F(ErrorTrapTest, OwnMessageInsteadOfTheReport) {
+  g_Compiled = true;
+  std::vector<int32_t> shown;
+  auto own = [&](const VbError& e) { shown.push_back(e.number()); };
+  bool after = false;
+  Trapped_With_Own_Message(
+      [&] {
+        Raise(vberr::Path_Not_Found);
+        after = true;
+      },
+      own);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(shown, std::vector<int32_t>{76});
+  EXPECT_TRUE(reports_.empty());
+  Trapped_With_Own_Message([&] { after = true; }, own);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(shown.size(), 1u);
+
+  g_Compiled = false;
+  EXPECT_THROW(Trapped_With_Own_Message([] { Raise(vberr::Path_Not_Found); }, own), VbError);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(ErrorTrapTest, LiteralPlaceAndTraceTextsAllocateNothingWithoutAViewer) {
+  g_Compiled = true;
+  detail::g_Trace_State = detail::Trace_State::No_Viewer;
+  const long before = g_Allocations.load();
+  const int16_t value = Trapped(
+      "Read_RGB_sample of Class Module Class_RGB_file_handler",
+      []() -> int16_t {
+        Trace_String("*Read_RGB_sample begin, a trace text longer than any short text");
+        return 3;
+      },
+      " an extra text longer than any short text kept inline");
+  Always_Trapped("Paint_Field of Form Frm_kanot_2, a longer place text", [] {});
+  EXPECT_EQ(g_Allocations.load() - before, 0);
+  EXPECT_EQ(value, 3);
+  detail::g_Trace_State = detail::Trace_State::Not_Looked_Up;
 }
 
 }  // namespace
