@@ -329,4 +329,8 @@ int Ini_Write_String(const std::string& file, const std::string& section, const 
   return Replace_File(path, bytes);
 }
 
+int Replace_Whole_File(const std::string& file, const std::string& bytes) {
+  return Replace_File(file, bytes);
+}
+
 }  // namespace zv

@@ -31,4 +31,8 @@ std::optional<std::string> Ini_Read_String(const std::string& file, const std::s
 int Ini_Write_String(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value);
 
+// Replaces the file's whole contents the same way (a temporary file renamed over it), for the
+// other files the program rewrites whole. Returns 0, or the errno of the failing step.
+int Replace_Whole_File(const std::string& file, const std::string& bytes);
+
 }  // namespace zv
