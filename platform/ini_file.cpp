@@ -232,6 +232,10 @@ int Replace_File(fs::path target, const std::string& bytes) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   struct stat old_stat {};
   const bool had_file = ::stat(target.c_str(), &old_stat) == 0;
+  // A file whose write bits are all clear was made read-only on purpose. Renaming over it would
+  // replace it all the same (the folder is what a rename needs), so it is refused here, as the
+  // profile write refused it, whoever runs the program.
+  if (had_file && (old_stat.st_mode & 0222) == 0) return EACCES;
 
   static std::atomic<unsigned> counter{0};
   fs::path temp;

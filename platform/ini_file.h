@@ -27,7 +27,8 @@ std::optional<std::string> Ini_Read_String(const std::string& file, const std::s
 // missing). Every other line stays byte for byte. Line breaks inside the arguments become blanks,
 // so a value can never add lines of its own. The new contents go to a temporary file in the same
 // folder, which then replaces the old file in one step: a crash leaves the old file or the new
-// one, never a cut one. Returns 0, or the errno of the failing step.
+// one, never a cut one. A file whose write bits are all clear is not touched: EACCES. Returns 0,
+// or the errno of the failing step.
 int Ini_Write_String(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value);
 

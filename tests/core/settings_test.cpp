@@ -6,13 +6,14 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "core/globals.h"
 #include "platform/vb_error.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace zv {
 namespace {
@@ -150,6 +151,34 @@ TEST_F(Settings_Test, AFailedWriteShowsTheCriticalMessage) {
   EXPECT_EQ(dialogs_.Prompts()[0].title, " QVK Error");
   EXPECT_EQ(dialogs_.Prompts()[0].buttons, vbCritical + vbOKOnly);
   EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
+}
+
+TEST_F(Settings_Test, AReadOnlyFileIsRefusedAndLeftAsItWas) {
+  const std::string before = "[Settings]\r\ntiming=framecount\r\n";
+  Write_Bytes(g_Ini_File, before);
+  for (const mode_t mode : {0444, 0400, 0000}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(g_Ini_File.c_str(), mode), 0);
+    struct stat old_st {};
+    ASSERT_EQ(::stat(g_Ini_File.c_str(), &old_st), 0);
+    dialogs_.Expect_Message("Writing to INI file failed! Path = " + g_Ini_File +
+                            "\r\n Error = " + std::to_string(EACCES) + " ");
+    EXPECT_EQ(Write_Ini("Settings", "timing", "frametimestamp", g_Ini_File), 0);
+    dialogs_.Verify();
+    dialogs_.Reset();
+    struct stat st {};
+    ASSERT_EQ(::stat(g_Ini_File.c_str(), &st), 0);
+    // The same file, not a new one in its place.
+    EXPECT_EQ(st.st_ino, old_st.st_ino);
+    EXPECT_EQ(st.st_uid, old_st.st_uid);
+    EXPECT_EQ(st.st_gid, old_st.st_gid);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    ASSERT_EQ(::chmod(g_Ini_File.c_str(), 0600), 0);
+    EXPECT_EQ(Ini_Bytes(), before);
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder_.path())) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(Settings_Test, AnEmptyPathRunsStartUpOnceAndReadsTheFileItSet) {
