@@ -14,6 +14,7 @@
 #include "core/formatting.h"
 #include "core/general_date.h"
 #include "core/globals.h"
+#include "core/xml_check.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/native_path.h"
@@ -35,23 +36,6 @@ bool Is_Qv3_Suffix(const std::string& name) {
   const std::string suffix = File_Suffix(name);
   return suffix.size() == 3 && (suffix[0] == 'q' || suffix[0] == 'Q') &&
          (suffix[1] == 'v' || suffix[1] == 'V') && suffix[2] == '3';
-}
-
-// The 1-based line of a byte offset, and that line's text without its line break.
-std::pair<int, std::string> Line_At(const std::string& text, size_t offset) {
-  offset = std::min(offset, text.size());
-  int line = 1;
-  size_t start = 0;
-  for (size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      start = i + 1;
-    }
-  }
-  size_t end = text.find('\n', start);
-  if (end == std::string::npos) end = text.size();
-  if (end > start && text[end - 1] == '\r') --end;
-  return {line, text.substr(start, end - start)};
 }
 
 }  // namespace
@@ -140,33 +124,11 @@ std::vector<std::string> fso_Youngest_files(const std::string& folder) {
 
 void Validate_XML_string(const std::string& xml) {
   pugi::xml_document doc;
-  const pugi::xml_parse_result result =
-      doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-  std::string reason;
-  size_t offset = 0;
-  if (!result) {
-    reason = result.description();
-    offset = static_cast<size_t>(result.offset);
-  } else {
-    // The parser takes fragments; a header is one document with exactly one top element.
-    int roots = 0;
-    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
-      if (node.type() != pugi::node_element) continue;
-      if (++roots == 2) {
-        reason = "Only one top level element is allowed.";
-        offset = static_cast<size_t>(node.offset_debug());
-        break;
-      }
-    }
-    if (roots == 0) {
-      reason = "XML document must have a top level element.";
-      offset = xml.size();
-    }
-  }
-  if (reason.empty()) return;
-  const auto [line, source] = Line_At(xml, offset);
-  MsgBox("Sub Validate_XML_string failed! reason = " + reason + " line = " + std::to_string(line) +
-         " srctext = " + source);
+  const XML_Check check = Parse_Well_Formed_XML(doc, xml);
+  if (check.ok()) return;
+  const auto [line, source] = XML_Line_At(xml, check.offset);
+  MsgBox("Sub Validate_XML_string failed! reason = " + check.reason +
+         " line = " + std::to_string(line) + " srctext = " + source);
 }
 
 void DV_Header_Check(const uint8_t* frame) {

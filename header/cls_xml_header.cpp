@@ -17,6 +17,7 @@
 #include "core/file_utils.h"
 #include "core/globals.h"
 #include "core/trace.h"
+#include "core/xml_check.h"
 #include "header/xml_access.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
@@ -26,13 +27,6 @@ namespace zv {
 namespace {
 
 constexpr const char* kModule = " of Class Module Cls_XML_header";
-
-// What the original's parser kept: declaration, comments and processing instructions stay;
-// whitespace-only text between elements is dropped; line ends and entities are normalised.
-// Parsed as a fragment so that text beside the root is kept and can be refused below (the
-// parser would silently drop it otherwise).
-constexpr unsigned kParse_Options = pugi::parse_default | pugi::parse_declaration |
-                                    pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
 
 // Raw: no indentation, no byte-order mark, no declaration added, text nodes written as held.
 constexpr unsigned kSave_Options = pugi::format_raw | pugi::format_no_declaration;
@@ -48,43 +42,6 @@ std::string Serialize(const pugi::xml_document& doc) {
   String_Writer out;
   doc.save(out, "", kSave_Options, pugi::encoding_utf8);
   return out.text;
-}
-
-// The line number (from 1) and the text of that line, at a byte offset of the source.
-void Locate(const std::string& source, ptrdiff_t offset, long& line, std::string& srctext) {
-  const size_t at = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), source.size());
-  line = 1 + static_cast<long>(std::count(source.begin(), source.begin() + at, '\n'));
-  const size_t begin = source.rfind('\n', at == 0 ? 0 : at - 1);
-  const size_t from = (begin == std::string::npos || at == 0) ? 0 : begin + 1;
-  size_t to = source.find('\n', at);
-  if (to == std::string::npos) to = source.size();
-  srctext = source.substr(from, to - from);
-  if (!srctext.empty() && srctext.back() == '\r') srctext.pop_back();
-}
-
-// A header is one root element; a well-formed fragment with several, or with text beside the
-// root, is refused like a text that does not parse. Returns the reason, empty when it is one.
-std::string Check_One_Root(const pugi::xml_document& doc, ptrdiff_t& offset) {
-  int elements = 0;
-  for (pugi::xml_node n : doc.children()) {
-    if (n.type() == pugi::node_declaration && n != doc.first_child()) {
-      offset = n.offset_debug();
-      return "The XML declaration is allowed only at the start of the document.";
-    }
-    if (n.type() == pugi::node_element && ++elements == 2) {
-      offset = n.offset_debug();
-      return "Only one top level element is allowed.";
-    }
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-      offset = n.offset_debug();
-      return "Text is not allowed outside the root element.";
-    }
-  }
-  if (elements == 0) {
-    offset = 0;
-    return "The document has no root element.";
-  }
-  return {};
 }
 
 bool Names_Windows_1252(std::string encoding) {
@@ -123,24 +80,14 @@ void Cls_XML_header::XML_string(const std::string& xmls) {
   Trapped(std::string("XML_string") + kModule, [&] {
     m_XML_input = xmls;
     m_Parse_OK = false;
-    const pugi::xml_parse_result result =
-        m_DOM->load_buffer(xmls.data(), xmls.size(), kParse_Options, pugi::encoding_utf8);
-    std::string reason;
-    ptrdiff_t offset = result.offset;
-    if (!result) {
-      reason = result.description();
-    } else {
-      reason = Check_One_Root(*m_DOM, offset);
-    }
-    // Nothing of a failed text survives, and nothing of the previous header either.
-    if (!reason.empty()) m_DOM->reset();
+    // The one check every XML text of the program passes; a refused text leaves the document
+    // empty, with nothing of it or of the previous header.
+    const XML_Check check = Parse_Well_Formed_XML(*m_DOM, xmls);
     DOM_serialize();
-    m_Parse_OK = reason.empty();
+    m_Parse_OK = check.ok();
     if (!m_Parse_OK && !g_Compiled) {
-      long line = 0;
-      std::string srctext;
-      Locate(xmls, offset, line, srctext);
-      MsgBox("XML parse failed! reason = " + reason + " line = " + std::to_string(line) +
+      const auto [line, srctext] = XML_Line_At(xmls, check.offset);
+      MsgBox("XML parse failed! reason = " + check.reason + " line = " + std::to_string(line) +
                  " srctext = " + srctext,
              vbOKOnly);
     }

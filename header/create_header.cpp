@@ -13,6 +13,7 @@
 #include "core/formatting.h"
 #include "core/globals.h"
 #include "core/program_state.h"
+#include "core/xml_check.h"
 #include "header/cls_xml_header.h"
 #include "platform/clock.h"
 #include "platform/vb_error.h"
@@ -38,7 +39,7 @@ pugi::xml_node Element(pugi::xml_node parent, const std::string& name, const std
   if (!e) Raise(vberr::Out_Of_Memory);
   if (!text.empty()) {
     pugi::xml_node t = e.append_child(pugi::node_pcdata);
-    if (!t || !t.set_value(text.c_str())) Raise(vberr::Out_Of_Memory);
+    if (!t || !t.set_value(XML_Safe_Text(text).c_str())) Raise(vberr::Out_Of_Memory);
   }
   return e;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/formatting.h"
+#include "core/xml_check.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 
@@ -70,7 +71,9 @@ void Replace_Text(pugi::xml_node node, std::string_view text) {
   pugi::xml_node fresh;
   if (!text.empty()) {
     fresh = node.prepend_child(pugi::node_pcdata);
-    if (!fresh || !fresh.set_value(std::string(text).c_str())) {
+    // A control character (pasted into an event name, say) is written as a blank: XML has no
+    // form for it, and one in the text would make the header unreadable to every XML tool.
+    if (!fresh || !fresh.set_value(XML_Safe_Text(text).c_str())) {
       if (fresh) node.remove_child(fresh);
       Raise(vberr::Out_Of_Memory);
     }

@@ -14,8 +14,8 @@
 #include "core/error_trap.h"
 #include "core/globals.h"
 #include "platform/vb_error.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace zv {
 namespace {
@@ -164,6 +164,32 @@ TEST_F(File_Utils_Test, ValidateXmlShowsTheLineOfTheFault) {
   EXPECT_NE(dialogs_.Prompts()[0].text.find(" line = 4 srctext = </header>"), std::string::npos)
       << dialogs_.Prompts()[0].text;
   EXPECT_NE(dialogs_.Prompts()[1].text.find(" line = 2 srctext = "), std::string::npos);
+}
+
+TEST_F(File_Utils_Test, ValidateXmlRefusesWhatStrictParsersRefuse) {
+  struct Case {
+    const char* text;
+    const char* srctext;  // the line the message shows
+  };
+  const Case cases[] = {
+      {"<header>\n<e>fish & chips</e>\n</header>", "<e>fish & chips</e>"},
+      {"<header>\n<e>&eacute;</e>\n</header>", "<e>&eacute;</e>"},
+      {"<header/>\ntail", "tail"},
+      {"<header>\n<e>a\x02"
+       "b</e>\n</header>",
+       "<e>a\x02"
+       "b</e>"},
+      {"<header>\n<e>&#27;</e>\n</header>", "<e>&#27;</e>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dialogs_.Expect_Message_Containing(std::string(" line = 2 srctext = ") + c.srctext);
+    Validate_XML_string(c.text);
+    dialogs_.Verify();
+    dialogs_.Reset();
+  }
+  Validate_XML_string("<header>\n<e>&amp; &#233; <!-- & --></e>\n</header>");
+  EXPECT_TRUE(dialogs_.Prompts().empty());
 }
 
 TEST_F(File_Utils_Test, DvHeaderCheckFlagsAFrameWithoutTheDvStart) {

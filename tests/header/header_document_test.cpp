@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/file_utils.h"
 #include "core/globals.h"
 #include "header/cls_xml_header.h"
 #include "header/xml_access.h"
@@ -38,7 +39,15 @@ TEST_F(Header_Document, ParseTableLeavesEmptyDocumentOnFailureAndRecovers) {
       {"text<a/>", false},
       {"<a/>tail", false},
       {"<a/><?xml version=\"1.0\"?>", false},
+      {"<a>fish & chips</a>", false},
+      {"<a>&nbsp;</a>", false},
+      {"<a x=\"&bogus;\"/>", false},
+      {"<a>\x01</a>", false},
+      {"<a>&#1;</a>", false},
+      {"<a>&#x1F;</a>", false},
       {"  <a/>  ", true},
+      {"<a x=\"&quot;\">&amp;&lt;&gt;&apos;&#233;&#x9;\t</a>", true},
+      {"<a><!-- & --><![CDATA[ & ]]><?pi & ?></a>", true},
       {kGood, true},
   };
   Scripted_Dialogs dialogs;
@@ -51,6 +60,10 @@ TEST_F(Header_Document, ParseTableLeavesEmptyDocumentOnFailureAndRecovers) {
     hdr.XML_string(c.text);
     dialogs.Verify();
     EXPECT_EQ(hdr.Parse_OK(), c.ok);
+    // The check before a header is written into a recording says the same of the text.
+    if (!c.ok) dialogs.Expect_Message_Containing("Sub Validate_XML_string failed! reason = ");
+    Validate_XML_string(c.text);
+    dialogs.Verify();
     if (!c.ok) {
       EXPECT_EQ(hdr.XML_string(), "");
       EXPECT_EQ(hdr.XML_len(), 0);
@@ -145,6 +158,37 @@ TEST_F(Header_Document, Windows1252TextSurvivesAndLengthsCountEncodedBytes) {
   EXPECT_EQ(static_cast<size_t>(hdr.XML_len()), written.size());
   EXPECT_EQ(static_cast<size_t>(hdr.Len_XML()), written.size());
   EXPECT_LT(written.size(), parsed.size());  // "Å" and "€" are one byte each there
+}
+
+TEST_F(Header_Document, WrittenControlCharactersBecomeBlanksSoEveryParserReadsTheHeader) {
+  Cls_XML_header hdr;
+  hdr.Create_Header();
+  hdr.Event_name("Spring\x01regatta\x1B heat\t1\r\n");
+  const std::string written = hdr.XML_string();
+  EXPECT_EQ(written.find("&#"), std::string::npos);
+  // What the recording gets is read back whole, by this program and by a strict parser.
+  Scripted_Dialogs dialogs;
+  Validate_XML_string(written);
+  Cls_XML_header read;
+  read.XML_string(written);
+  ASSERT_TRUE(read.Parse_OK());
+  EXPECT_EQ(read.Event_name(), "Spring regatta  heat\t1\n");
+}
+
+TEST_F(Header_Document, InputTextIsKeptAfterAnEmptyOrFailedParse) {
+  Cls_XML_header hdr;
+  hdr.Create_Header();
+  hdr.XML_string(hdr.XML_string());
+  ASSERT_TRUE(hdr.is_Zevarine());
+  Scripted_Dialogs dialogs;
+  dialogs.Expect_Message_Containing("XML parse failed! reason = ");
+  hdr.XML_string("");
+  EXPECT_FALSE(hdr.is_Zevarine());
+  // A text that does not parse is still the text last given: the product test searches it.
+  dialogs.Expect_Message_Containing("XML parse failed! reason = ");
+  hdr.XML_string("<zevarine>");
+  EXPECT_FALSE(hdr.Parse_OK());
+  EXPECT_TRUE(hdr.is_Zevarine());
 }
 
 TEST_F(Header_Document, XmlLenOverflowsAbove32767Bytes) {
