@@ -1,21 +1,208 @@
 // Field display and the elapsed time of the field on screen.
+//
+// Every change of field ends in Slider_play_Scroll: it draws the field at the slider's value
+// through the recording handler, works out its race time, copies the overlay over it and
+// updates the labels. It runs for every step of playback, so it does no file work beyond the
+// one frame slot read and allocates nothing per field once the surfaces have the frame's size.
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+#include <string>
+
+#include "core/error_trap.h"
+#include "core/event_log.h"
+#include "core/formatting.h"
+#include "core/key_states.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "platform/vb_convert.h"
+#include "recording/video_file.h"
 #include "viewer/viewer.h"
 
 namespace zv {
 
-void Slider_play_Scroll() {}
-void Update_Frame_Time() {}
+namespace {
+
+// True while one display runs: a hook that sets the slider and shows a field from inside the
+// display returns at once instead of drawing over the field half shown.
+bool m_Display_Busy = false;
+
+cls_VideoFile_handler* Open_Recording() {
+  return g_Video_File && g_Video_File->File_open() ? g_Video_File.get() : nullptr;
+}
+
+// The timing method lives in the two menu check items; choosing one also writes the setting.
+// Start-up selects through the same two routines (core/startup.h), so they are handed to it.
+void Select_Timing(bool frame_count) {
+  if (g_Viewer_window) {
+    g_Viewer_window->Set_checked("item_timing_framecount", frame_count);
+    g_Viewer_window->Set_checked("item_timing_frametimestamp", !frame_count);
+  }
+  Write_Ini("Settings", "timing", frame_count ? "framecount" : "frametimestamp", g_Ini_File);
+}
+
+[[maybe_unused]] const bool timing_hooks_set = [] {
+  Set_Timing_Hooks([] { Select_Timing(true); }, [] { Select_Timing(false); });
+  return true;
+}();
+
+// The diagnostic text over the picture while "Display sample data" is checked: the frame's
+// capture data and every value of the time computation just made.
+void Draw_Sample_Data(cls_VideoFile_handler& file, Draw_Box& box) {
+  const Frame_Time_State& t = m_Frame_Time;
+  const auto D = [](int32_t mill) { return Display_Mill_Time(mill, false); };
+  const auto N = [](int32_t value) { return std::to_string(value); };
+  const int32_t start_events = file.Start_HDMI_events(1);
+  const int32_t second_field = file.QV3_Displayed_Field() == 2 ? Field_Mill : 0;
+  // The last capture time is a text in the header; read as a number as far as it is one.
+  const int32_t last_capture = CLng(Val(file.Last_Capture_time()));
+  const std::string lines[] = {
+      "Creation date = " + file.Creation_date(),
+      "Last capture = " + D(last_capture),
+      "Quality = " + N(file.QV3_Compression_Quality()),
+      "JPG size = " + N(file.QV3_JPEG_Size()),
+      "Start HDMI events = " + N(start_events),
+      "Start local = " + D(file.Start_local_Mill_Time(1)),
+      "Start mill = " + N(t.m_Start_Mill),
+      "Start mill-D = " + D(t.m_Start_Mill),
+      "Capture local = " + D(file.QV3_Capture_local()),
+      "Capture mill = " + N(t.m_Capture_Mill),
+      "Capture mill-D = " + D(t.m_Capture_Mill),
+      "Elpsd mill = " + N(t.m_Elapsed_Stamp_Mill),
+      "Elpsd mill frm = " + D(t.m_Elapsed_Stamp_Mill),
+      "Elpsd mill rounded = " + N(t.m_Elapsed_Rounded_Mill),
+      "Elpsd rnd frm = " + D(t.m_Elapsed_Rounded_Mill),
+      "Rounding mill = " + N(t.m_Rounding_Mill),
+      "Capture HDMI events = " + N(file.Capture_HDMI_events()),
+      "Elapsed HDMI events = " + N(Sub_Long(file.Capture_HDMI_events(), start_events)),
+      "HDMI events mill = " + N(t.m_HDMI_Events_Mill),
+      "HDMI events mill_d = " + D(t.m_HDMI_Events_Mill),
+      "HDMI events diff = " + N(Sub_Long(t.m_HDMI_Events_Mill, t.m_Elapsed_Stamp_Mill)),
+      "Elpsd mill frm/field = " +
+          D(Add_Long(Sub_Long(file.QV3_Capture_mill(), file.RGB_startmill()), second_field)),
+      "Capture delta = " + N(file.QV3_Capture_Delta()),
+      "HD Frame  = " + N(file.QV3_Displayed_Frame()),
+      "HD Field  = " + N(file.QV3_Displayed_Field()),
+  };
+  QString text;
+  for (const std::string& line : lines) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QString::fromStdString(line);
+  }
+
+  QPainter& painter = box.Painter();
+  QFont font(QStringLiteral("Times"));
+  font.setPointSize(16);
+  painter.setFont(font);
+  const QFontMetrics metrics(font, painter.device());
+  const QRect bounds =
+      metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
+  const int y = CLng(box.Scale_Size().height() * 0.01);
+  painter.fillRect(QRect(0, y, bounds.width(), bounds.height()), QColor(0, 0, 255));
+  painter.setPen(QColor(255, 255, 0));
+  painter.drawText(QRect(0, y, bounds.width(), bounds.height()), Qt::AlignLeft | Qt::AlignTop,
+                   text);
+}
+
+}  // namespace
+
+void Slider_play_Scroll() {
+  Trapped("Slider_play_Scroll of Form frm_kanot_2", [] {
+    Viewer_window* window = g_Viewer_window;
+    cls_VideoFile_handler* file = Open_Recording();
+    if (!window || !file) return;
+    if (window->Slider_value() == 0) {
+      window->Set_slider_value(1);
+      Log_Event("!!! Slider_play.value = 0" + file->File_name());
+    }
+    window->Set_slider_small_change(Ctrl_Down() ? 4 : 1);
+    if (m_Display_Busy) return;
+    m_Display_Busy = true;
+    // Cleared on every way out, errors included, so one failed display blocks no later one.
+    struct Clear_Busy {
+      ~Clear_Busy() { m_Display_Busy = false; }
+    } clear_busy;
+
+    file->Draw_RGB_Field(window->Slider_value(), window->Picture_large());
+    const bool sample_data = window->Checked("item_display_sample_data");
+    if (sample_data && file->QV3_Compression_Quality() < 80) System_Beep();
+    Update_frm_label();
+    Update_Frame_Time();
+    Blit_Graphics();
+    if (sample_data) Draw_Sample_Data(*file, window->Picture_large());
+    P_Large_refresh();
+    if (m_Zoom_Mode) DO_RGB_Zoom();
+  });
+}
+
+void Update_frm_label() {
+  if (g_Viewer_window) {
+    g_Viewer_window->Set_text("Lbl_frameno", Frame_Number_Text(g_Viewer_window->Slider_value()));
+  }
+}
+
+void Update_Frame_Time() {
+  Trapped("Update_frame_time of Form frm_kanot_2", [] {
+    Viewer_window* window = g_Viewer_window;
+    cls_VideoFile_handler* file = Open_Recording();
+    if (!window || !file) return;
+    Frame_Time_Sample sample;
+    sample.Start_HDMI_events = file->Start_HDMI_events(1);
+    sample.Capture_HDMI_events = file->Capture_HDMI_events();
+    sample.RGB_startmill = file->RGB_startmill();
+    sample.QV3_Capture_mill = file->QV3_Capture_mill();
+    sample.Field_To_Show = file->Field_To_Show();
+    sample.Frame_count = window->Checked("item_timing_framecount");
+    Compute_Frame_Time(sample, m_Frame_Time);
+    // The delta is worked out before either label changes: an overflow leaves both as they were,
+    // and the time taking's time (m_Current_Time_Mill) stays the one the label shows.
+    const std::string delta = Delta_Time_Text(m_Frame_Time.m_Elapsed_Mill, m_Delta_Reference_Mill);
+    window->Set_text("lbl_elapsed_time", Display_Mill_Time(m_Frame_Time.m_Elapsed_Mill, false));
+    m_Current_Time_Mill = m_Frame_Time.m_Elapsed_Mill;
+    window->Set_text("Lbl_delta_time", delta);
+  });
+}
+
+int32_t Get_Elapsed_HDMI_events_mill() { return m_Frame_Time.m_HDMI_Events_Mill; }
+int32_t Get_Elapsed_Rounded_mill() { return m_Frame_Time.m_Elapsed_Rounded_Mill; }
+
 void P_Large_refresh() {
   if (g_Viewer_window) g_Viewer_window->Picture_refresh();
 }
-void Redraw_Field() {}
+
+void Redraw_Field() {
+  cls_VideoFile_handler* file = Open_Recording();
+  if (!g_Viewer_window || !file) return;
+  file->Draw_Current_Field(g_Viewer_window->Picture_large());
+  P_Large_refresh();
+}
+
 void SliderPlay_Focus() {
   if (g_Viewer_window && g_Viewer_window->Slider_visible()) g_Viewer_window->Slider_set_focus();
 }
+
 void Set_Focus() { SliderPlay_Focus(); }
-void MouseWheel(int, int, int, int) {}
-void Lbl_delta_time_Click() {}
-void Set_Timing_Framecount() {}
-void Set_Timing_Frametimestamp() {}
+
+void MouseWheel(int, int Rotation, int, int) {
+  Viewer_window* window = g_Viewer_window;
+  if (!window || !window->Slider_has_focus() || Rotation == 0) return;
+  window->Set_slider_value(window->Slider_value() + (Rotation < 0 ? 1 : -1));
+  Slider_play_Scroll();
+}
+
+void Lbl_delta_time_Click() {
+  Trapped("Lbl_delta_time_Click of Form frm_kanot_2", [] {
+    if (!Open_Recording()) return;
+    m_Delta_Reference_Mill = m_Frame_Time.m_Elapsed_Mill;
+    Update_Frame_Time();
+  });
+}
+
+void System_Beep() {
+  ++g_Beep_Count;
+  QApplication::beep();
+}
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/globals.h"
 
@@ -13,6 +14,8 @@ inline constexpr int32_t Time_None = 999999999;
 inline constexpr int32_t Time_DSQ = 100000001;
 inline constexpr int32_t Time_DNS = 100000002;
 inline constexpr int32_t Time_DNF = 100000003;
+// A time below this is a race time; the codes and "no time" lie above it.
+inline constexpr int32_t Real_Time_Limit = 10000000;
 
 struct LaneResult {
   int16_t Lane = 0;
@@ -27,5 +30,32 @@ inline std::array<LaneResult, 16> Lane_All_Heats_Array{};
 inline std::array<LaneResult, 17> Lane_Active_Heat_Array{};
 // g_Heat_Start_Correction, the start correction of heat 1, is a program-wide value
 // (core/globals.h).
+
+// "DSQ", "DNS", "DNF" for the three codes, else the empty text.
+inline std::string Time_Code_Short_Text(int32_t time) {
+  switch (time) {
+    case Time_DSQ:
+      return "DSQ";
+    case Time_DNS:
+      return "DNS";
+    case Time_DNF:
+      return "DNF";
+    default:
+      return {};
+  }
+}
+// "Disqualified", "Did not start", "Did not finish" for the three codes, else the empty text.
+inline std::string Time_Code_Long_Text(int32_t time) {
+  switch (time) {
+    case Time_DSQ:
+      return "Disqualified";
+    case Time_DNS:
+      return "Did not start";
+    case Time_DNF:
+      return "Did not finish";
+    default:
+      return {};
+  }
+}
 
 }  // namespace zv

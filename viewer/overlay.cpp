@@ -6,6 +6,7 @@ namespace zv {
 void Clear_Graphics() {}
 void Create_obj_Graphics() {}
 void Draw_Graphics(bool, bool) {}
+void Blit_Graphics() {}
 void New_Graphics() {}
 void Initialize_Obj_Line() {}
 void Load_Overlay_Settings() {}

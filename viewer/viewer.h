@@ -7,6 +7,7 @@
 #include <string>
 
 #include "viewer/cls_lane.h"
+#include "viewer/frame_time.h"
 #include "viewer/lane_result.h"
 #include "viewer/results_rows.h"
 #include "viewer/viewer_window.h"
@@ -32,6 +33,18 @@ void Lbl_delta_time_Click();
 void Set_Timing_Framecount();
 void Set_Timing_Frametimestamp();
 inline int32_t m_Delta_Reference_Mill = 0;
+// Lbl_frameno := the slider value with at least four digits.
+void Update_frm_label();
+// The time state of the last computation (frame_time.h); m_Frame_Time.m_Elapsed_Mill is the
+// elapsed race time of the field on screen.
+inline Frame_Time_State m_Frame_Time;
+// The time that time taking stores for a lane: the elapsed time of the field on screen.
+inline int32_t m_Current_Time_Mill = 0;
+int32_t Get_Elapsed_HDMI_events_mill();
+int32_t Get_Elapsed_Rounded_mill();
+// Sounds the system beep; counted, so tests can see it.
+void System_Beep();
+inline int g_Beep_Count = 0;
 
 // ---- Results and places (heat_results.cpp, fill_results.cpp)
 void Complete_Result_Array();
@@ -43,6 +56,19 @@ void Clear_Lane_Results();
 int16_t Display_mill_hms(const std::string& unit, int32_t mill);
 std::string Heat_number_from_Filename(const std::string& path);
 inline int16_t m_Timed_Boats = 0;
+// Writes the 16 lane records of Lane_All_Heats_Array into heat 1 of the header and writes the
+// header into the file. Asks nothing about read-only: its callers do.
+void Update_File_from_Array();
+void Load_All_Heats_Array_from_File(int16_t heat);
+void Copy_Active_Heat();
+void Lane_Active_Heat_Array_Sort();
+void Lane_all_Heats_Array_Initalize();
+// The place of the lane (0: none, or a time code); the index of the lane among the first
+// g_Lane_Count places whatever its time (0: none).
+int16_t Lane_To_Place(int16_t lane);
+int16_t Find_Place(int16_t lane);
+// Every lane mark's time back to 0.
+void Clear_Lane_Objects();
 
 // ---- Overlay, lane marks and goal line (overlay.cpp)
 struct Goal_Line_Coords {
@@ -58,6 +84,8 @@ inline int16_t m_Auto_Lane_Count = 0;
 void Clear_Graphics();
 void Create_obj_Graphics();
 void Draw_Graphics(bool Refresh, bool StartCam);
+// Copies the overlay over the picture box (the field display runs it after every field).
+void Blit_Graphics();
 void New_Graphics();
 void Initialize_Obj_Line();
 void Load_Overlay_Settings();

@@ -14,6 +14,17 @@ namespace {
 const std::unordered_map<std::string_view, std::function<void()>>& Menu_Handlers() {
   static const std::unordered_map<std::string_view, std::function<void()>> handlers = {
       {"item_zoom", [] { item_zoom_Click(); }},
+      {"item_timing_framecount",
+       [] {
+         Set_Timing_Framecount();
+         Slider_play_Scroll();
+       }},
+      {"item_timing_frametimestamp",
+       [] {
+         Set_Timing_Frametimestamp();
+         Slider_play_Scroll();
+       }},
+      {"item_redraw_field", [] { Redraw_Field(); }},
   };
   return handlers;
 }

@@ -40,6 +40,8 @@ class Viewer_window {
   virtual bool Slider_has_focus() const = 0;
   virtual bool Slider_visible() const = 0;
   virtual void Slider_set_focus() = 0;
+  // The slider's small step (the move of one arrow-key press).
+  virtual void Set_slider_small_change(int32_t /*step*/) {}
 
   // `Picture_large`: the box the fields and the overlay are drawn into; it keeps what is drawn.
   virtual Draw_Box& Picture_large() = 0;

@@ -3,6 +3,7 @@
 // the picture box is an image in memory, and the results rows are a table. Tests that want the
 // real window use the shell's; this one lets the viewer be tested without it.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ class Fake_Viewer_Window final : public Viewer_window {
 
   void Set_text(std::string_view control, const std::string& text) override {
     texts_[std::string(control)] = text;
+    if (on_set_text) on_set_text(control);
   }
   std::string Text(std::string_view control) const override {
     auto it = texts_.find(std::string(control));
@@ -87,6 +89,7 @@ class Fake_Viewer_Window final : public Viewer_window {
   bool Slider_has_focus() const override { return slider_focus; }
   bool Slider_visible() const override { return true; }
   void Slider_set_focus() override { slider_focus = true; }
+  void Set_slider_small_change(int32_t step) override { slider_small_change = step; }
 
   Draw_Box& Picture_large() override { return box_; }
   Image_Box& Box() { return box_; }
@@ -100,10 +103,13 @@ class Fake_Viewer_Window final : public Viewer_window {
   int32_t slider_min = 1;
   int32_t slider_max = 1;
   bool slider_focus = false;
+  int32_t slider_small_change = 1;
   int refreshes = 0;
   int popups = 0;
   bool results_loaded = true;
   Fake_Results_Rows rows;
+  // Called after every caption change, for tests that act from inside a viewer procedure.
+  std::function<void(std::string_view control)> on_set_text;
 
  private:
   Image_Box box_;
