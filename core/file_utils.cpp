@@ -32,12 +32,6 @@ constexpr int64_t Youngest_Min_Size = 1048576;
   Raise(Vb_Error_From_Errno(err), {}, where);
 }
 
-bool Is_Qv3_Suffix(const std::string& name) {
-  const std::string suffix = File_Suffix(name);
-  return suffix.size() == 3 && (suffix[0] == 'q' || suffix[0] == 'Q') &&
-         (suffix[1] == 'v' || suffix[1] == 'V') && suffix[2] == '3';
-}
-
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -109,7 +103,7 @@ std::vector<std::string> fso_Youngest_files(const std::string& folder) {
     std::vector<std::string> youngest(files.size());
     size_t next = 0;
     for (const std::string& name : files) {
-      if (!Is_Qv3_Suffix(name)) continue;
+      if (!Is_QV3_Suffix(File_Suffix(name))) continue;
       struct stat st {};
       const fs::path full = Native_Path(folder) / name;
       // A file that went away since the listing is simply not offered.

@@ -148,6 +148,11 @@ std::string File_Suffix(const std::string& path) {
   return result;
 }
 
+bool Is_QV3_Suffix(std::string_view suffix) {
+  return suffix.size() == 3 && (suffix[0] == 'q' || suffix[0] == 'Q') &&
+         (suffix[1] == 'v' || suffix[1] == 'V') && suffix[2] == '3';
+}
+
 int32_t InStr_Last_Before(std::string_view text, std::string_view find, int32_t end_pos,
                           int compare) {
   const auto length = static_cast<int64_t>(text.size());

@@ -46,6 +46,9 @@ std::string ParsePath(const std::string& path, int16_t mode, bool drop_slash = f
 // The text after the last "." of the path's last component (after the last "/" or "\"), case
 // kept; "" when that component has no dot. A failure shows "File suffix error!" and gives "".
 std::string File_Suffix(const std::string& path);
+// True for the suffix of a .qv3 recording in any case ("qv3", "QV3", "Qv3"): a recording named
+// heat.QV3 is as much a recording as heat.qv3.
+bool Is_QV3_Suffix(std::string_view suffix);
 
 // Comparison modes of the search routines: exact, or ignoring the case of ASCII letters.
 inline constexpr int Compare_Binary = 0;

@@ -174,7 +174,8 @@ void cls_VideoFile_handler::Close_File() {
       Reset_Recording_State();
     });
     m_file_suffix = File_Suffix(m_File_Name);
-    if (m_file_suffix == "qv3") {
+    // In any case: a capture to heat.QV3 must count its frames in the header as heat.qv3 does.
+    if (Is_QV3_Suffix(m_file_suffix)) {
       Trace("*Close_File qv3, m_RGB_frames_appended = ", m_RGB_frames_appended);
       if (m_RGB_frames_appended > 0) {
         Cls_XML_header& hdr = Header();

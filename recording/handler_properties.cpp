@@ -26,13 +26,6 @@ int32_t Extra_I32(const std::array<uint8_t, 192>& extra, size_t offset) {
   return value;
 }
 
-// A recording named heat.QV3 is as much a recording as heat.qv3; comparing the case exactly
-// made such files play while every result taken on them was silently lost.
-bool Is_QV3_Suffix(const std::string& suffix) {
-  return suffix.size() == 3 && (suffix[0] == 'q' || suffix[0] == 'Q') &&
-         (suffix[1] == 'v' || suffix[1] == 'V') && suffix[2] == '3';
-}
-
 }  // namespace
 
 // ---- Header persistence.

@@ -341,6 +341,27 @@ TEST_F(CaptureWriter, EveryWayOfAppendingMeasuresTheSameSlotSize) {
   EXPECT_EQ(captured.Measured_Sample_Size(), 30058);
 }
 
+TEST_F(CaptureWriter, TheFrameCountIsWrittenWhateverTheSuffixCase) {
+  Capture({Frame_Picture(1), Frame_Picture(2), Frame_Picture(3)});
+  for (const char* name : {"heat.qv3", "HEAT.QV3", "heat.Qv3", "heat.qV3"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_ / name;
+    {
+      cls_VideoFile_handler writer;
+      Start(writer, path);
+      writer.Calculate_Compressed_Size(g_Video_Buffers);
+      for (int16_t k = 1; k <= 3; ++k) writer.Append_RGB_Frame(k);
+      writer.Close_File();
+    }
+    cls_VideoFile_handler reader;
+    reader.File_name(path);
+    reader.Open_RGB_File();
+    ASSERT_TRUE(reader.File_open());
+    EXPECT_EQ(reader.Header().Frames_no(), 3);
+    EXPECT_EQ(reader.Num_Frames(), 3);
+  }
+}
+
 TEST_F(CaptureWriter, OneFrameRecordingOpens) {
   const std::vector<uint8_t> jpeg = test::Make_JPEG(Frame_Picture(1));
   const std::string path = dir_ / "one.qv3";
