@@ -29,6 +29,8 @@ inline std::string g_Ini_File;        // full path of the settings file
 inline std::string g_Product_Title;   // "Zevarine_HDMI, Free v."; empty until start-up ran
 inline std::string g_Version;         // "5.1.13"
 inline std::string g_App_Title;
+// The program's event name ("Give event name"); results, printing and marathon read it.
+inline std::string g_Event_Name;
 
 inline std::string g_Computer_Name;
 inline std::string m_Manufacturer_Model;

@@ -60,6 +60,14 @@ class Viewer_window {
   virtual void Set_picture_pointer(bool /*magnifier*/) {}
   // Arranges the window's frames again (the Debug menu's "Rotated"); the flag is not used.
   virtual void Arrange_Layout(bool /*rotated*/) {}
+
+  // `Print_Place_string`: stamps a large place number onto the picture (a click on a place in
+  // the results window). Printing is not built yet, so the default stamps nothing.
+  virtual void Print_Place_string(const std::string& /*place*/) {}
+  // The main window's three print commands, called by the results window's print items.
+  virtual void Handle_Print_results() {}
+  virtual void Handle_Print_Single() {}
+  virtual void Handle_Print_Series() {}
 };
 
 // The main window, registered when it loads and cleared when it unloads; null in between.

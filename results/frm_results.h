@@ -1,0 +1,165 @@
+#pragma once
+// Frm_results ("Zevarine Results"): the window beside the main window that shows the ranked heat
+// of the open recording (event name, heat id, a row per place with lane, time and gap to the
+// winner), and carries the print target, the result export with its folder and format, and
+// "Clear all results". It computes no results: the viewer fills its rows through Results_rows.
+// A click on a place number shows that place's finish field in the main window.
+//
+// The window exists once (Form<Frm_results>(), registered as "Frm_results"). Controls carry
+// their names as objectName; an element of a control array is named with its index after an
+// underscore: "Lbl_result_rank_0" ... "Lbl_result_rank_15", "Opt_printer_0", "Opt_exp_format_1".
+//
+// The window has 16 rows, one per lane a heat can have, so no placed lane is ever left out of
+// the window, the export or the result sheet. Rows are 300 twips apart (tops 2400, 2700, ...,
+// 6900) so that all 16 fit above the frames.
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "viewer/results_rows.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zv {
+struct Result_Row;
+}
+
+namespace zv {
+
+class Picture_Box;
+
+class Frm_results : public QMainWindow, public Results_rows {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* Form_Name = "Frm_results";
+  // Geometry in twips.
+  static constexpr int Row_Top = 2400;
+  static constexpr int Row_Pitch = 300;
+  static constexpr int Frames_Top = Row_Top + Row_Count * Row_Pitch + 180;
+  static constexpr int Window_Width = 4435;
+
+  // Form_Load.
+  Frm_results();
+  ~Frm_results() override;
+
+  // ---- Results_rows: what the viewer writes.
+  void Set_cell(int row, Column column, const std::string& text) override;
+  std::string Cell(int row, Column column) const override;
+  void Set_heat(const std::string& heat_id) override;
+  std::string Heat() const override;
+  void Set_capture_time(const std::string& text) override;
+  std::string Capture_time() const override;
+  void Display_Compensate_Mill() override;
+  // Empties the four row arrays and Lbl_capture_time; Lbl_heat stays.
+  void Clear_Results() override;
+
+  // ---- Public variables.
+  int32_t orig_Start_Local_Time() const { return orig_Start_Local_Time_; }
+  void orig_Start_Local_Time(int32_t value) { orig_Start_Local_Time_ = value; }
+  int32_t Corrected_Start_Local_Time() const { return Corrected_Start_Local_Time_; }
+  void Corrected_Start_Local_Time(int32_t value) { Corrected_Start_Local_Time_ = value; }
+  int16_t m_Index() const { return m_Index_; }
+  const std::string& m_Result_Heat_Letter() const { return m_Result_Heat_Letter_; }
+  int16_t Y_Pos_After_Results() const { return Y_Pos_After_Results_; }
+  void Y_Pos_After_Results(int16_t value) { Y_Pos_After_Results_ = value; }
+
+  // ---- Public procedures.
+  void Set_Index(int16_t index) { m_Index_ = index; }
+  void Set_Heat_Letter(const std::string& letter) { m_Result_Heat_Letter_ = letter; }
+  // "Exported results to file:" and the path, in the message frame.
+  void Show_Export_Mess();
+  // The heat result table has a fixed size: always true.
+  bool lane_all_heats_array_Dimensioned() const { return true; }
+  // Hours, minutes, seconds and hundredths of the time into the labels, as plain numbers.
+  static void Display_Time_Components(const std::vector<QLabel*>& lbl_array, int32_t mill_time);
+  // Creates rows 1 to 15 below row 0.
+  void Create_Result_Objects();
+  // g_Print_Target from g_Print_Preview.
+  void Handle_Preview();
+  void Load_Export_Folder();
+  // Shows the finish field of place row + 1 in the main window.
+  void GoTo_Field(int16_t row);
+  static std::string Pad_left(const std::string& in_string, int16_t length);
+  void Load_Export_format();
+  bool Check_Export_Folder();
+  // Empties Lbl_heat and sets the correction and both start times to 0, showing them.
+  void Clear_Heat_Data();
+  void Export_CSV_file();
+  void Export_New_XML_File();
+  // Shows the kind of drive of g_Export_Folder in Pict_remote.
+  void Update_capture_folder_Remote();
+
+  // The start-time correction frame's members, which the opening and closing of a recording
+  // call. The frame's boxes and buttons are not built yet: these show nothing.
+  void Deselect_Correction_Items() {}
+  void Update_File_With_Time_Correction() {}
+  void Display_Original_Start_Time() {}
+  void Display_Corrected_Start_Time() {}
+
+  // ---- Event handlers (also what tests drive).
+  void Lbl_result_rank_MouseDown(int row);
+  void Lbl_result_rank_MouseMove(int row);
+  void Opt_printer_Click(int index);
+  void Opt_exp_format_Click(int index);
+  void Pict_export_folder_Click();
+  void Cmd_export_Click();
+  void Cmd_result_export_OK_Click();
+  void item_clear_all_results_Click();
+
+  // The event-name label the main window writes (caption and tool tip).
+  QLabel* lbl_event_name() const { return lbl_event_name_; }
+  // The export frame's alternative name for the next CSV export.
+  const std::string& m_Alt_Export_Name() const { return m_Alt_Export_Name_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void Form_Load();
+  void Build_Controls();
+  void Build_Menus();
+  QLabel* Row_Label(int row, Column column) const;
+  std::vector<Result_Row> Row_Texts() const;
+
+  QWidget* client_ = nullptr;
+  QLabel* lbl_event_name_ = nullptr;
+  QLabel* Lbl_heat_ = nullptr;
+  QGroupBox* Frm_printer_ = nullptr;
+  std::array<QRadioButton*, 2> Opt_printer_{};
+  std::array<std::array<QLabel*, Row_Count>, 4> rows_{};
+  QGroupBox* Frm_time_select_ = nullptr;
+  QGroupBox* Frm_export_ = nullptr;
+  QGroupBox* Frm_export_mess_ = nullptr;
+  QPlainTextEdit* Text_export_mess_ = nullptr;
+  QPushButton* Cmd_result_export_OK_ = nullptr;
+  QLabel* Lbl_capture_time_ = nullptr;
+  Picture_Box* Picture_preview_ = nullptr;
+  Picture_Box* Pict_temp_ = nullptr;
+  std::array<QRadioButton*, 3> Opt_exp_format_{};  // elements 1 and 2
+  Picture_Box* Pict_export_folder_ = nullptr;
+  Picture_Box* Pict_remote_ = nullptr;
+  QPushButton* Cmd_export_ = nullptr;
+  QMenu* menu_debug_ = nullptr;
+
+  int32_t orig_Start_Local_Time_ = 0;
+  int32_t Corrected_Start_Local_Time_ = 0;
+  int16_t m_Index_ = 0;
+  std::string m_Result_Heat_Letter_;
+  int16_t Y_Pos_After_Results_ = 0;
+  std::string m_Alt_Export_Name_;
+};
+
+}  // namespace zv

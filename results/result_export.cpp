@@ -1,0 +1,135 @@
+#include "results/result_export.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "core/formatting.h"
+#include "platform/native_path.h"
+#include "platform/vb_convert.h"
+#include "platform/vb_error.h"
+#include "results/class_zevarine_result_xml.h"
+
+namespace zv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t Day_Mill = 86400000;
+
+// Blanks only, as the texts were trimmed.
+std::string LTrim(const std::string& text) {
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string Trim(const std::string& text) {
+  std::string out = LTrim(text);
+  const size_t end = out.find_last_not_of(' ');
+  out.erase(end == std::string::npos ? 0 : end + 1);
+  return out;
+}
+
+// The name stands for one entry of the folder; Export_Name_Part made sure of that, and this
+// states it where the path is made.
+fs::path In_Folder(const std::string& folder, const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != std::string::npos) {
+    Raise(vberr::Path_File_Access_Error);
+  }
+  return Native_Path(folder) / name;
+}
+
+}  // namespace
+
+bool Is_Write_Protected(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string Time_Of_Day_Text(int32_t mill) {
+  const int32_t of_day = ((mill % Day_Mill) + Day_Mill) % Day_Mill;
+  const int32_t seconds = of_day / 1000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+std::string Four_Digit_Year_Date(const std::string& creation_date) {
+  if (creation_date.compare(0, 2, "20") == 0) return creation_date;
+  return "20" + creation_date;
+}
+
+std::string Last_Capture_Text(const std::string& last_capture_time) {
+  int32_t mill = 0;
+  if (!IsNumeric(last_capture_time)) return {};
+  try {
+    mill = CLng(std::string_view(last_capture_time));
+  } catch (const VbError&) {
+    return {};
+  }
+  return Time_Of_Day_Text(mill);
+}
+
+std::string Result_Csv_Text(const Export_Facts& facts) {
+  std::string text =
+      facts.event_name + ";" + facts.heat + ";" + Four_Digit_Year_Date(facts.creation_date) + ";" +
+      Time_Of_Day_Text(facts.heat_start_mill) + ";" + Last_Capture_Text(facts.last_capture_time) +
+      ";" + facts.computer_name + "\r\n";
+  for (const Result_Row& row : facts.rows) {
+    if (row.place.empty()) break;
+    text += row.place + ";" + row.lane + ";" + LTrim(row.time);
+    if (!row.delta.empty()) text += ";" + row.delta;
+    text += "\r\n";
+  }
+  text += "end\r\n";
+  return text;
+}
+
+std::string Export_Name_Part(const std::string& text) {
+  std::string name;
+  for (char c : text) name += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
+  for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..")) {
+    name.replace(at, 2, "_");
+  }
+  return name;
+}
+
+fs::path Csv_Export_Path(const std::string& folder, const std::string& heat,
+                         const std::string& alternative) {
+  std::string name = Export_Name_Part(alternative.empty() ? "ZQ_Result_Heat" + heat : alternative);
+  name += ".csv";
+  Safe_File_Name(name);
+  return In_Folder(folder, name);
+}
+
+fs::path Xml_Export_Path(const std::string& folder, const std::string& heat_number) {
+  return In_Folder(folder, Export_Name_Part("ZQ_Result_Heat" + heat_number) + ".xml");
+}
+
+void Fill_Course_Document(Class_Zevarine_result_XML& document, const Export_Facts& facts,
+                          const Course_Facts& course) {
+  document.Initialize_DOM();
+  document.Set_Comment(course.comment);
+  document.XML_Filename(course.file_name);
+  document.Backoffice_Host(course.backoffice_host);
+  document.Capture_Host(course.capture_host);
+  document.EventName(facts.event_name);
+  document.RaceType("course");
+  document.Video_Initiated(Four_Digit_Year_Date(facts.creation_date));
+  document.Heat_Started(Time_Of_Day_Text(facts.heat_start_mill));
+  document.Last_Capture(Last_Capture_Text(facts.last_capture_time));
+  document.lastFile("True");
+  document.Create_Heat_node(course.heat_id, course.heat_comment, Trim(course.start_label));
+  document.Create_Result_Node(course.heat_id);
+  for (const Result_Row& row : facts.rows) {
+    if (row.place.empty()) break;
+    document.Create_Competitor_Node(course.heat_id, row.lane, Trim(row.time), Trim(row.delta),
+                                    Trim(row.place), "", "");
+  }
+}
+
+}  // namespace zv
