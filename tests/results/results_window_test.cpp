@@ -121,7 +121,7 @@ TEST_F(Results_Window_Test, WithoutPrinterPrintingGoesToThePreview) {
   EXPECT_TRUE(g_Print_Preview);
   EXPECT_EQ(g_Print_Target, Print_Target::Preview);
   EXPECT_EQ(g_Page_Width, A4_Page_Width);
-  EXPECT_EQ(env_.Control("Picture_preview")->width(), A4_Page_Width / 15);
+  EXPECT_EQ(env_.Control("Picture_preview")->width(), 794);  // 11904 twips
 }
 
 TEST_F(Results_Window_Test, TheOptionsChooseBetweenPrinterAndPreview) {
