@@ -5,7 +5,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "viewer/playback.h"
 #include "viewer/viewer.h"
+#include "viewer/viewer_options.h"
 
 namespace zv {
 
@@ -25,6 +27,16 @@ const std::unordered_map<std::string_view, std::function<void()>>& Menu_Handlers
          Slider_play_Scroll();
        }},
       {"item_redraw_field", [] { Redraw_Field(); }},
+      {"Cmd_play", [] { Cmd_play_Click(); }},
+      {"item_play", [] { item_play_Click(); }},
+      {"item_check_timing", [] { item_check_timing_Click(); }},
+      {"item_play_deinterlaced", [] { item_play_deinterlaced_Click(); }},
+      {"item_step_forward", [] { item_step_forward_Click(); }},
+      {"item_show_frame", [] { item_show_frame_Click(); }},
+      {"item_rot_true", [] { item_rot_true_Click(); }},
+      {"item_rot_false", [] { item_rot_false_Click(); }},
+      {"item_rotated", [] { item_rotated_Click(); }},
+      {"item_display_time", [] { item_display_time_Click(); }},
   };
   return handlers;
 }

@@ -79,7 +79,10 @@ class Fake_Viewer_Window final : public Viewer_window {
   }
 
   int32_t Slider_value() const override { return slider_value; }
-  void Set_slider_value(int32_t value) override { slider_value = value; }
+  void Set_slider_value(int32_t value) override {
+    slider_value = value;
+    if (on_slider_value) on_slider_value(value);
+  }
   int32_t Slider_min() const override { return slider_min; }
   int32_t Slider_max() const override { return slider_max; }
   void Set_slider_range(int32_t min, int32_t max) override {
@@ -98,6 +101,8 @@ class Fake_Viewer_Window final : public Viewer_window {
   Results_rows* Results() override { return results_loaded ? &rows : nullptr; }
   void Popup_menu_Result() override { ++popups; }
   bool Visible() const override { return true; }
+  void Set_picture_pointer(bool magnifier) override { picture_magnifier = magnifier; }
+  void Arrange_Layout(bool) override { ++layouts_arranged; }
 
   int32_t slider_value = 1;
   int32_t slider_min = 1;
@@ -107,6 +112,10 @@ class Fake_Viewer_Window final : public Viewer_window {
   int refreshes = 0;
   int popups = 0;
   bool results_loaded = true;
+  // Runs after every value the viewer sets on the slider (playback sets it once per frame).
+  std::function<void(int32_t)> on_slider_value;
+  bool picture_magnifier = false;
+  int layouts_arranged = 0;
   Fake_Results_Rows rows;
   // Called after every caption change, for tests that act from inside a viewer procedure.
   std::function<void(std::string_view control)> on_set_text;
