@@ -1,0 +1,165 @@
+// Playback of a 720 x 576 interlaced JPEG recording with the overlay on: the time each played
+// frame takes (slot read, decode, whole-frame draw, time labels, overlay, slider, the window's
+// events), its mean and 99th percentile beside the 40 ms frame period it must keep.
+//
+// The recording is the demo heat's first frames (tools/demo_heat_scene.h) at JPEG quality 80,
+// put into a .qv3 file by the test recording builder, with the demo's eight lane marks and goal
+// line over it. Playback runs against the viewer's stand-in window on a clock whose waits take
+// no time, so the frames follow one another as fast as they can be played and each gap between
+// two frames is the work of one frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "kernels/binder.h"
+#include "platform/clock.h"
+#include "recording/video_file.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/viewer/fake_viewer_window.h"
+#include "tools/demo_heat_scene.h"
+#include "viewer/playback.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+using namespace zv;
+
+constexpr int kFrames = 50;
+constexpr double kPeriod_Ms = 40;
+
+// The real monotonic clock, moved on by every wait instead of waiting.
+class No_Wait_Clock final : public Clock_Source {
+ public:
+  uint32_t Tick_Ms() override {
+    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+    return static_cast<uint32_t>(real) + skipped_;
+  }
+  Local_Date_Time Now() override { return System_Clock_Source().Now(); }
+  void Sleep_Ms(uint32_t ms) override { skipped_ += ms; }
+
+ private:
+  uint32_t skipped_ = 0;
+};
+
+std::filesystem::path Folder() {
+  return std::filesystem::temp_directory_path() / ("playback_bench." + std::to_string(getpid()));
+}
+
+std::string Make_Demo_Recording() {
+  test::Recording_Plan plan;
+  plan.width = demo::Width;
+  plan.height = demo::Height;
+  plan.frames = kFrames;
+  plan.jpeg_options.quality = 80;
+  plan.picture = [](int k) {
+    static demo::Scene scene;
+    QImage image(demo::Width, demo::Height, QImage::Format_RGB32);
+    scene.Render(demo::First_Frame_Elapsed_Mill + demo::Frame_Mill * (k - 1), image);
+    return test::Rgb_Picture::From(demo::Width, demo::Height, [&](int x, int y) {
+      const QRgb p = image.pixel(x, y);
+      return test::Rgb{static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+                       static_cast<uint8_t>(qBlue(p))};
+    });
+  };
+  std::filesystem::create_directories(Folder());
+  const std::string path = (Folder() / "heat.qv3").string();
+  test::Make_Recording(plan).Write(path);
+  return path;
+}
+
+// The overlay as the open path leaves it for the demo heat: its lanes and goal line, shown.
+void Overlay_On() {
+  g_Pict_Width = demo::Width;
+  g_Pict_Height = demo::Height;
+  Create_obj_Graphics();
+  g_Lanes.clear();
+  for (int lane = 1; lane <= demo::Lanes; ++lane) {
+    Cls_lane mark;
+    mark.Lane_number(static_cast<int16_t>(lane));
+    mark.Lane_pos_X(demo::Lane_Mark(lane).x);
+    mark.Lane_pos_Y(demo::Lane_Mark(lane).y);
+    g_Lanes.push_back(mark);
+  }
+  g_Lane_Count = demo::Lanes;
+  g_File_Goal_Line = {demo::Goal_Top().x, demo::Goal_Top().y, demo::Goal_Bottom().x,
+                      demo::Goal_Bottom().y};
+  g_Show_Lanes = true;
+  g_Show_Goalline = true;
+  Clear_Graphics();
+  Draw_Graphics(true, false);
+}
+
+std::vector<double>& Frame_Ms() {
+  static std::vector<double> ms;
+  return ms;
+}
+
+void Playback(benchmark::State& state) {
+  No_Wait_Clock clock;
+  Clock_Source* previous = Set_Clock_Source(&clock);
+  test::Fake_Viewer_Window window(demo::Width, demo::Height);
+  window.Set_slider_range(1, 2 * kFrames);
+  Overlay_On();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last;
+  window.on_slider_value = [&](int32_t) {
+    const Clock::time_point now = Clock::now();
+    Frame_Ms().push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  };
+  for (auto _ : state) {
+    last = Clock::now();
+    Cmd_play_Click();
+  }
+  if (g_Sample_Read_Error) state.SkipWithError("a slot read failed");
+  state.counters["frames"] = static_cast<double>(Frame_Ms().size());
+  Set_Clock_Source(previous);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  g_Compiled = true;
+  Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+  Create_Video_File_Handler("obj_QV3_Player");
+  g_Video_File->File_name(Make_Demo_Recording());
+  g_Video_File->Open_RGB_File();
+
+  benchmark::RegisterBenchmark("playback, 720 x 576, overlay on", Playback)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(6);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  std::vector<double> ms = Frame_Ms();
+  if (!ms.empty()) {
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double m : ms) sum += m;
+    const size_t p99 = std::min(ms.size() - 1, (ms.size() * 99 + 99) / 100 - 1);
+    std::printf("\n%-24s %8s %8s %8s %10s\n", "per played frame", "frames", "mean ms", "p99 ms",
+                "period ms");
+    std::printf("%-24s %8zu %8.2f %8.2f %10.0f\n", "720 x 576, overlay on", ms.size(),
+                sum / static_cast<double>(ms.size()), ms[p99], kPeriod_Ms);
+  }
+  g_Video_File->Close_File();
+  Release_Video_File_Handler();
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
+  return 0;
+}
