@@ -5,9 +5,7 @@
 namespace zv {
 
 bool Slider_play_KeyDown(int, int) { return false; }
-void Picture_large_MouseDown(int Button, int Shift, float X, float Y) {
-  if (Zoom_Picture_MouseDown(Button, Shift, X, Y)) return;
-}
+void Picture_large_MouseDown(int, int, float, float) {}
 void Picture_large_MouseMove(int Button, int Shift, float X, float Y) {
   Zoom_Picture_MouseMove(Button, Shift, X, Y);
 }

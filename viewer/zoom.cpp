@@ -140,12 +140,4 @@ void Zoom_Picture_MouseMove(int Button, int, float X, float Y) {
   });
 }
 
-bool Zoom_Picture_MouseDown(int Button, int, float X, float Y) {
-  if (Button != 1 || !m_Zoom_Mode) return false;
-  m_Zoom_X = X;
-  m_Zoom_Y = Y;
-  DO_RGB_Zoom();
-  return true;
-}
-
 }  // namespace zv

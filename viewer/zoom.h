@@ -35,8 +35,5 @@ void Refresh_picture();
 // The picture's mouse as zoom sees it. A move records the position, shows the magnifier over the
 // zoom box while a button is held, and with the left button alone moves the box to the mouse.
 void Zoom_Picture_MouseMove(int Button, int Shift, float X, float Y);
-// A left press in zoom mode moves the box's corner there and draws it; true when the press was
-// zoom's (the picture's other press handling then does not run).
-bool Zoom_Picture_MouseDown(int Button, int Shift, float X, float Y);
 
 }  // namespace zv

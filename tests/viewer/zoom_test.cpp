@@ -123,19 +123,6 @@ TEST_F(Zoom, OnlyTheLeftButtonAloneMovesTheBox) {
   EXPECT_EQ(Picture_large_Last_X, 30.f);
 }
 
-TEST_F(Zoom, LeftPressInZoomModeMovesTheBox) {
-  Open_Red_Blue();
-  Picture_large_MouseDown(1, 0, 5, 6);
-  EXPECT_EQ(m_Zoom_X, 0.f);  // zoom off: the press is not zoom's
-  m_Zoom_Mode = true;
-  Picture_large_MouseDown(2, 0, 5, 6);
-  EXPECT_EQ(m_Zoom_X, 0.f);
-  Picture_large_MouseDown(1, 0, 5, 6);
-  EXPECT_EQ(m_Zoom_X, 5.f);
-  EXPECT_EQ(m_Zoom_Y, 6.f);
-  EXPECT_EQ(m_Zoom_Rect, QRect(5, 6, 32, 22));
-}
-
 TEST_F(Zoom, MagnifierShowsOverTheBoxWhileAButtonIsHeld) {
   Open_Red_Blue();
   m_Zoom_Mode = true;
