@@ -110,9 +110,15 @@ void Cmd_play_Click() {
   if (g_Playing || !g_Viewer_window || !g_Video_File || !g_Video_File->File_open()) return;
   g_Playing = true;
   Enable_Play(false);
+  // Whatever ends playback, an error too, the button is usable again.
+  struct Play_Again {
+    ~Play_Again() {
+      g_Playing = false;
+      Enable_Play(true);
+    }
+  } play_again;
   const Play_Target target{g_Viewer_window, g_Video_File->File_name()};
-  VbError error(0);
-  const bool ok = Caught(
+  Trapped_With_Own_Message(
       [&] {
         const Play_End end = Play_Frames(target);
         if (end == Play_End::Gone) return;
@@ -125,14 +131,10 @@ void Cmd_play_Click() {
           Slider_play_Scroll();
         }
       },
-      &error);
-  // Whatever ended it, the button is usable again.
-  g_Playing = false;
-  Enable_Play(true);
-  if (!ok) {
-    MsgBox(std::to_string(error.number()) + " " + error.description() + " Cmd_play_Click",
-           vbOKOnly);
-  }
+      [](const VbError& error) {
+        MsgBox(std::to_string(error.number()) + " " + error.description() + " Cmd_play_Click",
+               vbOKOnly);
+      });
 }
 
 void item_play_Click() { Cmd_play_Click(); }

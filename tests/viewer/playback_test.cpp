@@ -180,6 +180,12 @@ TEST_F(Playback, AnErrorEndsPlaybackWithAMessageAndThePlayButtonBack) {
   EXPECT_EQ(dialogs_.Prompts().at(0).buttons, vbOKOnly);
   EXPECT_EQ(shown_, Frames(1));
   Expect_Play_Usable();
+
+  // With error trapping off the error goes on to the caller; the button still comes back.
+  g_Compiled = false;
+  EXPECT_THROW(Cmd_play_Click(), VbError);
+  g_Compiled = true;
+  Expect_Play_Usable();
 }
 
 TEST_F(Playback, PlayWhilePlayingIsIgnored) {
