@@ -18,6 +18,11 @@ namespace zv {
 // rotated recording).
 inline int16_t g_Pict_Width = 400;
 inline int16_t g_Pict_Height = 800;
+// The main window's client height when the window is as tall as the screen; 0 until its first
+// activation measures it.
+inline int16_t g_Max_Client_Height = 0;
+// The main window has been activated once: only then does Set_Focus give the slider the focus.
+inline bool g_Main_Activated = false;
 
 // ---- Showing fields (field_display.cpp)
 // Shows the field whose number is the slider's value (0 is taken as 1), with its overlay, and

@@ -124,8 +124,14 @@ void SetFormFullScreen(QWidget* window) {
     if (!screen) return;
     const QRect full = screen->geometry();
     const bool had_caption = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-    Change_Window_Flags(*window,
-                        [&] { window->setWindowFlag(Qt::FramelessWindowHint, had_caption); });
+    Change_Window_Flags(*window, [&] {
+      Qt::WindowFlags flags = window->windowFlags();
+      flags.setFlag(Qt::FramelessWindowHint, had_caption);
+      // A window that names its own title-bar buttons (as one without a Close command does)
+      // would get its title bar straight back from the toolkit: frameless means without them.
+      if (had_caption) flags.setFlag(Qt::CustomizeWindowHint, false);
+      window->setWindowFlags(flags);
+    });
     // The outer frame covers the screen: the inner size is the screen less the frame.
     const QSize frame_extra = window->frameGeometry().size() - window->geometry().size();
     window->resize(full.size() - frame_extra);

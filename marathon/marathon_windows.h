@@ -1,0 +1,13 @@
+#pragma once
+// Show_Marathon_Windows: the two marathon windows come up together when a marathon recording is
+// opened. Once shown they stay until the operator closes them or the program ends.
+
+class QWidget;
+
+namespace zv {
+
+// Sets the visibility of the heat registration and the set-time windows (loading them on first
+// use). A shown set-time window is owned by `owner` (the main window), so it stays above it.
+void Show_Marathon_Windows(bool show, QWidget* owner);
+
+}  // namespace zv

@@ -1,0 +1,69 @@
+#include "shell/field_slider.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include "platform/ui/key_filter.h"
+
+namespace zv {
+
+Field_Slider::Field_Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  setObjectName(QStringLiteral("Slider_play"));
+  setRange(1, 1);
+  setSingleStep(1);
+  setPageStep(10);
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QSlider::valueChanged, this, [this](int) {
+    held_.reset();
+    if (on_scroll) on_scroll();
+  });
+}
+
+int32_t Field_Slider::Value() const { return held_ ? *held_ : value(); }
+
+void Field_Slider::Set_Value(int32_t value) {
+  const QSignalBlocker quiet(this);
+  if (value < minimum()) {
+    held_ = value;
+    setValue(minimum());
+    return;
+  }
+  held_.reset();
+  setValue(value);
+}
+
+void Field_Slider::Set_Range(int32_t min, int32_t max) {
+  const QSignalBlocker quiet(this);
+  setRange(min, max);
+}
+
+void Field_Slider::keyPressEvent(QKeyEvent* event) {
+  if (on_key_down) {
+    int shift = 0;
+    if (event->modifiers().testFlag(Qt::ShiftModifier)) shift |= 1;
+    if (event->modifiers().testFlag(Qt::ControlModifier)) shift |= 2;
+    if (event->modifiers().testFlag(Qt::AltModifier)) shift |= 4;
+    const int code = Vk_Of_Qt_Key(event->key(), event->modifiers());
+    if (code != 0 && on_key_down(code, shift)) {
+      event->accept();
+      return;
+    }
+  }
+  QSlider::keyPressEvent(event);
+}
+
+void Field_Slider::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (wheel_hooked && wheel_hooked()) return;
+  // Whole notches only (a fine-grained wheel adds up to one); away from the user is back.
+  wheel_rest_ += event->angleDelta().y();
+  const int notches = wheel_rest_ / 120;
+  if (notches == 0) return;
+  wheel_rest_ -= notches * 120;
+  const int32_t target = Value() - notches;
+  if (target < minimum() || target > maximum()) return;
+  setValue(target);
+}
+
+}  // namespace zv

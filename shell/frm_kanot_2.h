@@ -1,0 +1,206 @@
+#pragma once
+// Frm_kanot_2: the program's main window and its start-up object. It shows the finish picture
+// `Picture_large` with the panel column `Frame_Controls` to its right, carries the menu tree and
+// the window modes, opens and closes recordings, and is the window the finish viewer acts on
+// (viewer/viewer_window.h). The viewer's own procedures live in viewer/; this window forwards
+// its slider, picture and menu events there and keeps no viewer logic.
+//
+// Every control and menu item has its name as objectName. Items of a menu array carry their
+// index after an underscore: `Item_extension_0` .. `_2`, `item_Open_Newest_0` .. `_3`. A menu
+// that holds items (a top-level menu or a submenu) is the QMenu of that name; its caption and
+// visibility are those of its menu action.
+
+#include <QImage>
+#include <QMainWindow>
+#include <QRect>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ui/window_hooks.h"
+#include "viewer/viewer_window.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+
+namespace zv {
+
+class Canvas_Box;
+class Field_Slider;
+class Results_rows;
+
+// The folders whose newest recordings the "Open Newest File" submenu lists (element 1 is used).
+inline std::string g_Folders[3];
+// [Canoe] last_captured_file, or "N/A".
+inline std::string g_Last_Captured_File;
+
+class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse_Wheel_Target {
+ public:
+  // The load (Form_Load): builds the window and runs the start-up, hidden.
+  Frm_kanot_2();
+  ~Frm_kanot_2() override;
+
+  // The command line the next load keeps in m_Command_Line: the program's first argument.
+  static void Set_Command_Line(const std::string& command_line);
+
+  // ---- Start-up and shut-down
+  void Form_Activate();
+  void item_exit_Click();
+  void Form_Click();
+
+  // ---- Layout
+  void Form_Resize();
+  void Do_Resize() { Form_Resize(); }
+  void Set_Picture_Size();
+  void Arrange_Layout(bool rotated) override;
+  void Arrange_Frames();
+  void Dock_Results();
+  void Set_Captions();
+  void EnableFrame(QWidget* InFrame, bool Flag);
+  void Set_Marathon_Start_Size();
+  // The client area's height in pixels (below the menu bar).
+  int Client_Height() const;
+  // The zoom percentage the last layout pass printed onto the picture ("" when none).
+  const std::string& Zoom_Text() const { return zoom_text_; }
+
+  // ---- Window modes and menus
+  void menu_form_Click();
+  void menu_help_click();
+  void Item_extension_Click(int Index);
+  void item_dock_results_Click();
+  void item_use_size_Click();
+  void item_handle_mousewheel_Click();
+  void item_wheelhook_Click();
+  void item_whellUnhook_Click();
+  void item_taskbar_Click();
+  void item_fullscreen_Click();
+  void item_take_height_Click();
+  void item_large_Click();
+  void item_misbehave_Click();
+  void Marathon_Options();
+  // Runs the command of a menu item as a click on it would.
+  void Menu_Click(const std::string& item);
+
+  // ---- Intro and timers
+  void Run_Intro();
+  void Run_Intro_Loop();
+  void Timer_keyb_event_Timer();
+  QTimer& Timer_keyb_event() { return timer_keyb_event_; }
+  // The intro's source picture (`Picture_intro_2`) and where the stage stood at each zoom step
+  // of the last run.
+  const QImage& Intro_Source() const { return intro_source_; }
+  const std::vector<QRect>& Intro_Steps() const { return intro_steps_; }
+
+  // ---- Caption
+  void Update_Form_Caption();
+
+  // ---- Opening and closing recordings
+  void Handle_Open_File(const std::string& Filename);
+  void Load_Lanes_from_File();
+  void item_open_Click();
+  void Start_Association();
+  // A drop of files on the window: the first one opens.
+  void Open_Dropped_Files(const std::vector<std::string>& files);
+  void Close_File();
+  void item_close_Click();
+  void Clear_File_Data();
+  void Update_Recent_Files();
+  void item_Open_Newest_Click(int Index);
+  void item_open_last_Click();
+  void Open_last_File();
+  bool Check_File_Open();
+  const std::string& File_Path() const { return m_File_Path; }
+
+  // ---- Controls and menu items by name
+  QWidget* Control(std::string_view name) const;
+  QAction* Item(std::string_view name) const;
+  QMenu* Menu(std::string_view name) const;
+  Canvas_Box& Picture_Box() const { return *picture_large_; }
+  Field_Slider& Slider() const { return *slider_play_; }
+
+  // ---- Viewer_window
+  void Set_text(std::string_view control, const std::string& text) override;
+  std::string Text(std::string_view control) const override;
+  bool Checked(std::string_view control) const override;
+  void Set_checked(std::string_view control, bool on) override;
+  void Set_enabled(std::string_view control, bool on) override;
+  void Set_visible(std::string_view control, bool on) override;
+  int32_t Slider_value() const override;
+  void Set_slider_value(int32_t value) override;
+  int32_t Slider_min() const override;
+  int32_t Slider_max() const override;
+  void Set_slider_range(int32_t min, int32_t max) override;
+  bool Slider_has_focus() const override;
+  bool Slider_visible() const override;
+  void Slider_set_focus() override;
+  Draw_Box& Picture_large() override;
+  void Picture_refresh() override;
+  Results_rows* Results() override;
+  void Popup_menu_Result() override;
+  bool Visible() const override { return isVisible(); }
+  void Set_picture_pointer(bool magnifier) override;
+
+  // ---- Mouse_Wheel_Target
+  void MouseWheel(int32_t& MouseKeys, int32_t& Rotation, int32_t& Xpos, int32_t& Ypos) override;
+  bool Wheel_Hooked() const { return wheel_hooked_; }
+
+  // The command line as the load kept it. The picture's scale and stretch are the viewer's
+  // m_Display_Scale and m_Current_X_stretch (viewer/viewer.h), which the layout sets.
+  std::string m_Command_Line;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void Build_Controls();
+  void Build_Menus();
+  void Index_Names();
+  void Form_Load();
+  void Form_QueryUnload();
+  void Open_multi_file(const std::string& path);
+  QObject* Named(std::string_view name) const;
+  // The results window while it is loaded (shown or not); creates it when `load` is set and
+  // the program has one.
+  QWidget* Results_Window(bool load) const;
+  // Outer frame sizes in twips, as the window's Left, Top, Width and Height.
+  int32_t Left_Twips() const;
+  int32_t Top_Twips() const;
+  int32_t Width_Twips() const;
+  int32_t Height_Twips() const;
+  void Set_Outer_Height(int pixels);
+  void Set_Outer_Width(int pixels);
+
+  Canvas_Box* picture_large_ = nullptr;
+  Field_Slider* slider_play_ = nullptr;
+  QWidget* frame_controls_ = nullptr;
+  QLabel* picture_intro_ = nullptr;
+  QImage intro_source_;
+  QImage intro_stage_;
+  std::vector<QRect> intro_steps_;
+  QTimer timer_keyb_event_;
+  std::unordered_map<std::string, QObject*> names_;
+
+  Qt::WindowFlags flags_before_full_;
+  bool in_layout_ = false;
+  bool wheel_hooked_ = false;
+  bool shutting_down_ = false;
+  int32_t m_Intro_Center_X = 0;
+  int32_t m_Intro_Center_Y = 0;
+  std::string m_File_Path;
+  std::string zoom_text_;
+};
+
+}  // namespace zv

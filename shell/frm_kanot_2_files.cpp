@@ -1,0 +1,357 @@
+// Opening a recording (every way ends in Handle_Open_File), closing it, the newest recordings of
+// the last folder, and the test whether a recording is open.
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "core/empty_collection.h"
+#include "core/error_trap.h"
+#include "core/file_utils.h"
+#include "core/formatting.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/trace.h"
+#include "core/ui/window_registry.h"
+#include "header/cls_xml_header.h"
+#include "marathon/marathon_windows.h"
+#include "platform/dialogs.h"
+#include "platform/vb_convert.h"
+#include "recording/video_file.h"
+#include "shell/field_slider.h"
+#include "shell/frm_kanot_2.h"
+#include "shell/twips.h"
+#include "viewer/canvas_box.h"
+#include "viewer/results_rows.h"
+#include "viewer/viewer.h"
+
+namespace zv {
+
+namespace {
+
+cls_VideoFile_handler& Handler() {
+  if (!g_Video_File) Create_Video_File_Handler("obj_QV3_Player");
+  return *g_Video_File;
+}
+
+bool Recording_Open() { return g_Video_File && g_Video_File->File_open(); }
+
+// A time of day as hh:mm:ss, two digits each.
+std::string Clock_Text(int32_t mill) {
+  int64_t seconds = (static_cast<int64_t>(mill) % 86400000 + 86400000) % 86400000 / 1000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+// The file size in megabytes, rounded to one decimal.
+std::string Megabytes(int64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", std::round(bytes / 1048576.0 * 10.0) / 10.0);
+  return text;
+}
+
+std::vector<std::string> Split_Commas(const std::string& text) {
+  std::vector<std::string> items;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) items.push_back(item);
+  return items;
+}
+
+}  // namespace
+
+void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
+  Trace_String("*Handle_Open_File, filename = " + Filename);
+  Trapped("Handle_Open_File of Form frm_kanot_2", [&] {
+    m_Auto_Lane_Count = 0;
+    // Whatever was open goes first, before any dialog: a cancelled dialog leaves nothing open.
+    Close_File();
+    if (Checked("item_zoom")) item_zoom_Click();
+    picture_large_->Clear();
+    Clear_Results();
+    P_Large_refresh();
+
+    if (!Filename.empty()) {
+      m_File_Path = Filename;
+    } else {
+      File_Dialog_Request request;
+      request.title = "Open";
+      request.initial_folder = Read_Ini("Canoe", "last_dir", g_Ini_File, "");
+      request.filter = "Zevarine Files (*.qv3)";
+      m_File_Path = Open_File_Dialog(request).value_or("");
+      Trace_String("*FK2 CommonDialog, filename = " + m_File_Path);
+    }
+    if (m_File_Path.empty()) return;
+    // A path that names no recording must not stay behind as the window's open file: the
+    // rename and delete commands act on it.
+    const std::string path = m_File_Path;
+    if (!FileExists(path)) {
+      m_File_Path.clear();
+      MsgBox("File does not exist!\r\n" + path);
+      return;
+    }
+    Write_Ini("Canoe", "last_dir", ParsePath(path, 16, true), g_Ini_File);
+    Open_multi_file(path);
+    cls_VideoFile_handler& handler = Handler();
+    if (handler.File_num() > 0 && handler.Num_Frames() == 0) {
+      handler.Close_File();
+      m_File_Path.clear();
+      MsgBox(path + "\r\nNo video frames in this file!");
+      return;
+    }
+    if (!handler.File_open()) {
+      m_File_Path.clear();
+      return;
+    }
+    g_Run_Mode = 10;
+    if (handler.Lane_count() > 0) g_Lane_Count = handler.Lane_count();
+    g_Marathon_File = handler.Marathon_mode() == "y";
+    if (g_Marathon_File) {
+      Set_checked("Chk_Show_lanemarks", false);
+      Marathon_Options();
+      if (QWidget* results = Results_Window(false)) Unload_Window(results);
+      Show_Marathon_Windows(true, this);
+    } else {
+      Load_Lanes_from_File();
+    }
+    m_Delta_Reference_Mill = 0;
+    Set_Focus();
+
+    g_Show_Goalline = handler.Show_goalline();
+    Set_checked("Chk_Show_Goalline", g_Show_Goalline);
+    g_Flip_Lanes = handler.Lanes_flipped();
+    Set_checked("Chk_Flip_Lanemarks", g_Flip_Lanes);
+    g_Show_Lanes = handler.Lanes_Visible();
+    Set_checked("Chk_Show_lanemarks", g_Show_Lanes);
+
+    Set_text("Label_heatID", handler.heat_id(1));
+    Control("Label_heatID")->setToolTip(QString::fromStdString(handler.File_name()));
+    Set_text("Label_start_time", " " + Clock_Text(handler.Start_local_Mill_Time(1)));
+    if (!g_Marathon_File) {
+      Complete_Result_Array();
+      Set_Captions();
+    }
+    Clear_Graphics();
+    New_Graphics();
+    Set_slider_value(1);
+    Slider_play_Scroll();
+    // The winner's finish field; a winner without one asks for field 0, which the field
+    // display shows as the first field.
+    Set_slider_value(Go_to_Goal_field(1));
+    Slider_play_Scroll();
+    Lbl_delta_time_Click();
+
+    if (Checked("item_use_size")) {
+      const std::string stored = Read_Ini("Settings", "lastformpos", g_Ini_File, "N/A");
+      const std::vector<std::string> items = Split_Commas(stored);
+      // A stored text that is not three numbers is left alone rather than failing the open.
+      if (stored != "N/A" && items.size() >= 3) {
+        int32_t top = 0, left = 0, height = 0;
+        if (Caught([&] {
+              top = static_cast<int32_t>(std::floor(CDbl(items[0])));
+              left = static_cast<int32_t>(std::floor(CDbl(items[1])));
+              height = static_cast<int32_t>(std::floor(CDbl(items[2])));
+            })) {
+          move(Twips_To_Pixels(left), Twips_To_Pixels(top));
+          Set_Outer_Height(Twips_To_Pixels(height));
+        }
+      }
+    }
+    Initialize_Obj_Line();
+    Form_Resize();
+  });
+}
+
+void Frm_kanot_2::Open_multi_file(const std::string& path) {
+  if (path.empty()) return;
+  Trapped("Open_multi_file of Form frm_kanot_2", [&] {
+    cls_VideoFile_handler& handler = Handler();
+    handler.Close_File();
+    g_File_Goal_Line = {};
+    handler.Set_Screen_HDC(picture_large_);
+    handler.File_name(path);
+    handler.Open_RGB_File();
+    if (!handler.is_Zevarine()) {
+      handler.Close_File();
+      MsgBox("Not a valid zevarine file!");
+      return;
+    }
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    handler.Get_Goalline(x1, y1, x2, y2);
+    if (x1 > 0 && y1 > 0) g_File_Goal_Line = {x1, y1, x2, y2};
+    const int16_t width = handler.Width();
+    const int16_t height = handler.Height();
+    const bool turned = handler.RGB_Rotated();
+    g_Pict_Width = turned ? height : width;
+    g_Pict_Height = turned ? width : height;
+    m_Rotated_Layout = turned;
+    Create_obj_Graphics();
+    Set_slider_range(1, std::max(1, Slider_max()));
+    Set_Picture_Size();
+    if (handler.Num_fields() > Slider_min()) Set_slider_range(1, handler.QV3_Num_fields());
+    Set_slider_value(Slider_min());
+    Set_text("Lbl_Frame_size", std::to_string(g_Pict_Width) + "*" + std::to_string(g_Pict_Height) +
+                                   (turned ? "R" : ""));
+    Set_Focus();
+    Update_Form_Caption();
+    Set_text("Lbl_filesize", std::to_string(handler.Header().Segments_no()) + "/" +
+                                 Megabytes(handler.File_size()) + " MB");
+  });
+}
+
+void Frm_kanot_2::Load_Lanes_from_File() {
+  cls_VideoFile_handler& handler = Handler();
+  const int16_t n = handler.Lane_count();
+  Empty_Collection(g_Lanes);
+  for (int16_t i = 1; i <= n; ++i) {
+    Cls_lane lane;
+    lane.Lane_number(i);
+    lane.Lane_pos_X(15 * i);
+    lane.Lane_pos_Y(20 * i);
+    g_Lanes.push_back(lane);
+  }
+  const int16_t start = handler.Start_lane();
+  for (int16_t i = 1; i <= n; ++i) {
+    Cls_lane& lane = g_Lanes[static_cast<size_t>(i - 1)];
+    lane.Lane_number(static_cast<int16_t>(start + i - 1));
+    // The header numbers its marks from 0: with 16 lanes there is no element for mark 16. A mark
+    // without its position keeps the place it was given above, and the opening goes on.
+    int16_t x = 0, y = 0;
+    if (Caught([&] {
+          x = handler.LaneX(i);
+          y = handler.LaneY(i);
+        })) {
+      lane.Lane_pos_X(x);
+      lane.Lane_pos_Y(y);
+    }
+  }
+}
+
+void Frm_kanot_2::item_open_Click() {
+  Trace_String("*FK2 item_open_click");
+  Handle_Open_File("");
+}
+
+void Frm_kanot_2::Start_Association() {
+  std::string path = m_Command_Line;
+  // One pair of surrounding quotes goes; an ordinary path is taken as it is.
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+    path = path.substr(1, path.size() - 2);
+  }
+  if (path.empty()) return;
+  // A path that names no file gets the opening's own message, not a silent empty window.
+  Handle_Open_File(path);
+}
+
+void Frm_kanot_2::Open_Dropped_Files(const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  Handle_Open_File(files.front());
+}
+
+void Frm_kanot_2::Close_File() {
+  Trapped("Close_file of Form frm_kanot_2", [&] {
+    if (!Recording_Open()) return;
+    g_Video_File->Close_File();
+    g_Video_File->File_name("");
+    Set_slider_value(Slider_min());
+    m_File_Path.clear();
+    Update_Form_Caption();
+    Clear_Lane_Results();
+    Set_Captions();
+    Load_Overlay_Settings();
+  });
+}
+
+void Frm_kanot_2::item_close_Click() {
+  Trapped("item_close_click of Form Frm_kanot_2", [&] {
+    Close_File();
+    if (Results_rows* rows = Results()) rows->Clear_Results();
+    Clear_Results();
+    Update_Form_Caption();
+    picture_large_->Clear();
+    picture_large_->Refresh();
+  });
+}
+
+void Frm_kanot_2::Clear_File_Data() {
+  Trapped("Clear_file_Data of Form frm_kanot_2", [&] {
+    picture_large_->Clear();
+    P_Large_refresh();
+    for (const char* label :
+         {"Lbl_Frame_size", "Lbl_filesize", "lbl_elapsed_time", "Lbl_delta_time", "Lbl_frameno"}) {
+      Set_text(label, "");
+    }
+    QCoreApplication::processEvents();
+  });
+}
+
+void Frm_kanot_2::Update_Recent_Files() {
+  for (int i = 1; i <= 3; ++i) Set_text("item_Open_Newest_" + std::to_string(i), "");
+  g_Folders[1] = Read_Ini("Canoe", "last_dir", g_Ini_File, "");
+  const std::vector<std::string> list = fso_Youngest_files(g_Folders[1]);
+  if (list.empty()) {
+    Set_text("item_Open_Newest_0", "[no files]");
+    return;
+  }
+  const int n = Min_Long(static_cast<int32_t>(list.size()), 4);
+  for (int j = 1; j <= n; ++j) {
+    const std::string& entry = list[static_cast<size_t>(j - 1)];
+    const std::string name =
+        entry.size() > Youngest_Name_Start ? entry.substr(Youngest_Name_Start) : std::string();
+    const std::string item = "item_Open_Newest_" + std::to_string(j - 1);
+    Set_text(item, name);
+    Set_visible(item, true);
+  }
+}
+
+void Frm_kanot_2::item_Open_Newest_Click(int Index) {
+  Trapped("item_open_newest_Click of Form Frm_kanot_2", [&] {
+    const std::string name = Text("item_Open_Newest_" + std::to_string(Index));
+    // Neither an empty entry nor the "[no files]" entry names a recording.
+    if (name.empty() || name == "[no files]" || name == "-") return;
+    Handle_Open_File((std::filesystem::path(g_Folders[1]) / name).string());
+  });
+}
+
+void Frm_kanot_2::item_open_last_Click() {
+  Trace_String("*FK2 item_open_last_Click");
+  if (g_Last_Captured_File != "N/A") {
+    Handle_Open_File(g_Last_Captured_File);
+  } else {
+    MsgBox("Sorry, no last capture info stored!");
+  }
+}
+
+void Frm_kanot_2::Open_last_File() {
+  Trace_String("*Open_last_File");
+  if (FileExists(g_Last_Captured_File)) {
+    if (Get_File_Size(g_Last_Captured_File) > 1048575) {
+      Handle_Open_File(g_Last_Captured_File);
+    } else {
+      MsgBox("Empty file!");
+    }
+  } else {
+    MsgBox("No last file known!");
+  }
+}
+
+bool Frm_kanot_2::Check_File_Open() {
+  bool open = false;
+  Trapped("Check_File_Open of Form frm_kanot_2", [&] {
+    if (Recording_Open()) {
+      open = true;
+    } else {
+      MsgBox("No file open!");
+    }
+  });
+  return open;
+}
+
+}  // namespace zv

@@ -1,0 +1,182 @@
+// The main window's layout: the picture sized to the recording or scaled to the screen height,
+// the horizontal stretch, the panel column and the window width following the picture, the zoom
+// percentage on the picture, and the docked results window.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+
+#include "core/error_trap.h"
+#include "core/globals.h"
+#include "core/trace.h"
+#include "core/ui/window_utils.h"
+#include "recording/video_file.h"
+#include "shell/frm_kanot_2.h"
+#include "viewer/canvas_box.h"
+#include "viewer/viewer.h"
+
+namespace zv {
+
+namespace {
+
+bool Recording_Open() { return g_Video_File && g_Video_File->File_open(); }
+
+// A layout pass changes the window's own size; the resize that causes must not start a second
+// pass inside the first. The flag is the pass's own, so it cannot outlive it.
+class Layout_Pass {
+ public:
+  explicit Layout_Pass(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Layout_Pass() { flag_ = was_; }
+  Layout_Pass(const Layout_Pass&) = delete;
+  Layout_Pass& operator=(const Layout_Pass&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+int Right_Of(const QWidget* control) { return control->x() + control->width(); }
+int Bottom_Of(const QWidget* control) { return control->y() + control->height(); }
+
+}  // namespace
+
+void Frm_kanot_2::Form_Resize() {
+  Trace_String("*Form_Resize Frm_kanot_2, begin");
+  if (g_Ending || in_layout_) return;
+  Trapped("Form_Resize of Form Frm_kanot_2", [&] {
+    if (isMinimized()) {
+      if (QWidget* results = Results_Window(false); results && results->isVisible()) {
+        results->hide();
+      }
+      if (g_Taskbar_Hidden) Taskbar_Visible(true);
+      // Nothing to lay out in a window that has no client area; a restore lays it out again.
+      return;
+    }
+    Layout_Pass pass(in_layout_);
+    if (!g_Marathon_File && !g_Marathon_Mode) Dock_Results();
+    const int h = Client_Height();
+    m_Display_Scale = h < g_Pict_Height ? static_cast<float>(h) / g_Pict_Height : 1.0f;
+    if (m_Current_X_stretch == 0) m_Current_X_stretch = 1;
+    picture_large_->resize(
+        static_cast<int>(std::lround(g_Pict_Width * m_Display_Scale * m_Current_X_stretch)),
+        static_cast<int>(std::lround(g_Pict_Height * m_Display_Scale)));
+    Arrange_Frames();
+    zoom_text_.clear();
+    if (Recording_Open()) {
+      Slider_play_Scroll();
+      if (!g_Marathon_Mode) {
+        zoom_text_ = std::to_string(static_cast<int>(std::floor(m_Display_Scale * 100))) + "%";
+        QPainter& painter = picture_large_->Painter();
+        painter.setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 48));
+        painter.setPen(QColor(0, 0, 255));
+        const QSizeF inner = picture_large_->Scale_Size();
+        painter.drawText(
+            QRectF(0.3 * inner.width(), 0.9 * inner.height(), inner.width(), inner.height()),
+            Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(zoom_text_));
+        picture_large_->Refresh();
+      }
+    }
+  });
+  Trace_String("*Form_Resize Frm_kanot_2, end");
+}
+
+void Frm_kanot_2::Set_Picture_Size() {
+  Trace_String("*Set_Picture_Size, begin");
+  if (g_Max_Client_Height == 0) return;
+  Trapped("Set_Picture_Size of Form Frm_kanot_2", [&] {
+    Layout_Pass pass(in_layout_);
+    if (g_Pict_Height <= g_Max_Client_Height) {
+      picture_large_->resize(g_Pict_Width + 4, g_Pict_Height + 4);
+      m_Display_Scale = 1;
+      const int frame = frameGeometry().height() - Client_Height();
+      const int bottom = std::max(Bottom_Of(picture_large_), Bottom_Of(frame_controls_));
+      Set_Outer_Height(bottom + frame);
+    } else {
+      if (const QScreen* shown_on = screen()) Set_Outer_Height(shown_on->geometry().height());
+      QCoreApplication::processEvents();
+      picture_large_->resize(picture_large_->width(), Client_Height());
+      m_Display_Scale = static_cast<float>(picture_large_->height()) / g_Pict_Height;
+      picture_large_->resize(static_cast<int>(std::lround(g_Pict_Width * m_Display_Scale)),
+                             picture_large_->height());
+    }
+    Arrange_Frames();
+  });
+  Trace_String("*Set_Picture_Size, end");
+}
+
+void Frm_kanot_2::Arrange_Layout(bool /*rotated*/) {
+  Trapped("Arrange_Layout of Form Frm_kanot_2", [&] { Arrange_Frames(); });
+}
+
+void Frm_kanot_2::Arrange_Frames() {
+  Trace_String("*Arrange_Frames, begin");
+  Trapped("Arrange_Frames of Form frm_kanot_2", [&] {
+    Layout_Pass pass(in_layout_);
+    frame_controls_->move(Right_Of(picture_large_) + 10, frame_controls_->y());
+    Set_Outer_Width(Right_Of(frame_controls_) + 20);
+    Dock_Results();
+    // The logo below the options panel, level with the file-data panel (the panels' positions
+    // are inside the column; the logo sits on the window).
+    QWidget* logo = Control("Picture_logo");
+    QWidget* file_data = Control("frm_File_data");
+    QWidget* options = Control("Frm_options");
+    logo->move(frame_controls_->x() + file_data->x(),
+               frame_controls_->y() + Bottom_Of(options) + 5);
+  });
+  Trace_String("*Arrange_Frames, end");
+}
+
+void Frm_kanot_2::Dock_Results() {
+  if (g_Marathon_File || g_Marathon_Mode) return;
+  const Qt::WindowStates state = windowState();
+  if (!state.testFlag(Qt::WindowMinimized) && !state.testFlag(Qt::WindowMaximized)) {
+    if (QWidget* results = Results_Window(true)) {
+      results->show();
+      if (Checked("item_dock_results")) {
+        const QRect outer = frameGeometry();
+        results->move(outer.x() + outer.width(), outer.y());
+      }
+    }
+  }
+  if (!isVisible()) {
+    if (QWidget* results = Results_Window(false)) results->hide();
+  }
+}
+
+void Frm_kanot_2::Set_Captions() {
+  Trapped("Set_Captions of Form Frm_kanot_2", [&] {
+    QWidget* results = Results_Window(true);
+    if (!results) return;
+    auto* label = results->findChild<QLabel*>(QStringLiteral("lbl_event_name"));
+    if (!label) return;
+    const std::string name = Recording_Open() ? g_Video_File->Event_name() : g_Event_Name;
+    label->setText(QString::fromStdString(name));
+    label->setToolTip(QString::fromStdString(name));
+  });
+}
+
+void Frm_kanot_2::EnableFrame(QWidget* InFrame, bool Flag) {
+  if (!InFrame) return;
+  InFrame->setEnabled(Flag);
+  for (QObject* child : InFrame->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (!control || control->objectName().isEmpty()) continue;
+    if (qobject_cast<QGroupBox*>(control) && control->objectName() != InFrame->objectName()) {
+      EnableFrame(control, Flag);
+    } else {
+      control->setEnabled(Flag);
+    }
+  }
+}
+
+void Frm_kanot_2::Set_Marathon_Start_Size() {
+  Layout_Pass pass(in_layout_);
+  const int frame = frameGeometry().height() - Client_Height();
+  Set_Outer_Height(std::max(Bottom_Of(picture_large_), Bottom_Of(frame_controls_)) + frame);
+  update();
+}
+
+}  // namespace zv

@@ -1,0 +1,175 @@
+// The main window's start-up (its load), its activations, its unload and the Exit command.
+#include <QAction>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "core/error_trap.h"
+#include "core/formatting.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/trace.h"
+#include "core/ui/qvk_error_form.h"
+#include "core/ui/shutdown.h"
+#include "core/ui/window_hooks.h"
+#include "core/ui/window_registry.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/exit.h"
+#include "recording/video_file.h"
+#include "shell/field_slider.h"
+#include "shell/frm_kanot_2.h"
+#include "shell/instance_lock.h"
+#include "shell/twips.h"
+#include "viewer/canvas_box.h"
+#include "viewer/viewer.h"
+
+namespace zv {
+
+void Frm_kanot_2::Form_Load() {
+  Trace_String("Frm_kanot2 Form_Load start");
+  if (g_Ending) return;
+  Trapped("Form_Load of Form frm_kanot_2", [&] {
+    Control("Shape_circle")->setVisible(g_Compiled);
+    if (g_Product_Title.empty()) Zevarine_Initialization();
+    if (g_Compiled) Set_visible("menu_Extras", false);
+    Set_text("Label_Program_version", g_Version);
+    setAcceptDrops(true);
+    // The results window starts docked at every start, whatever was chosen last time.
+    Set_checked("item_dock_results", true);
+    g_Pict_Width = 400;
+    g_Pict_Height = 800;
+    Set_Picture_Size();
+    Arrange_Layout(true);
+    g_Start_Mill = Get_Time_Mill();
+    Trace_String("*Frm_Kanot, Form_load_2 start *");
+    Trace_String("Zevarine " + std::to_string(Version_Major) + "." + std::to_string(Version_Minor) +
+                 "." + std::to_string(Version_Revision));
+    if (g_Ending) {
+      Trace_String("*Frm_Kanot_2, Form_load start ending = true");
+      return;
+    }
+    g_Folders[1] = Read_Ini("Canoe", "last_dir", g_Ini_File, "");
+    Update_Form_Caption();
+    Set_enabled("Chk_reverse_lanes", false);
+    Set_visible("item_video_capture", false);
+    Set_visible("item_ange_match", false);
+    Set_visible("item_open_last", false);
+    // The lane popup shows only as a popup.
+    Set_visible("menu_Result", false);
+    Form<QVK_error_form>().QVK_Error_Initialize();
+
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    Get_Form_Pos("Frm_kanot_2", left, top, width, height);
+    move(Twips_To_Pixels(left), Twips_To_Pixels(top));
+    g_Key_Colour = 0x808080;  // RGB(128, 128, 128)
+
+    if (!Take_Instance_Lock(Instance_Lock_File())) {
+      MsgBox("An instance of this program already running...", vbOKOnly);
+      End_Program(0);
+      return;
+    }
+
+    auto* heat_time = Control("Pict_heat_time");
+    const QFontMetricsF metrics(heat_time->font());
+    heat_time->resize(static_cast<int>(metrics.horizontalAdvance(QStringLiteral("-11.22.33"))),
+                      static_cast<int>(0.85 * metrics.height()));
+    g_Goal_Line = {100, 100, 505, 100};
+    Load_Event_name();
+    Update_Form_Caption();
+    Set_visible("menu_debug", !g_Compiled);
+    Trace_String("*Calling Arrange_Frames");
+    Set_visible("menu_specials", !g_Compiled);
+    slider_play_->setToolTip(QString());
+    picture_large_->Refresh();
+    Remove_Close_Button(this, 0);
+    g_Last_Captured_File = Read_Ini("Canoe", "last_captured_file", g_Ini_File, "");
+    // The slider without tick marks, across its frame.
+    slider_play_->setTickPosition(QSlider::NoTicks);
+    const QRect frame = Twips_Rect(Control("Frm_play"));
+    Place_Twips(slider_play_, 20, Twips_Rect(slider_play_).y(), frame.width() - 60, 300);
+    Set_text("Chk_Show_lanemarks", "Show lane\r\nmarkers");
+    // Emptied before the command line's recording opens, so that its frame size and heat id
+    // stay on show.
+    Set_text("Lbl_Frame_size", "");
+    Set_text("Label_heatID", "");
+    Set_visible("Command_resume_capture", false);
+    Trace_String("*Command_dollar = " + m_Command_Line);
+    if (!m_Command_Line.empty()) Start_Association();
+    timer_keyb_event_.start();
+    Trace_String("*Frm_kanot, Frm_load end");
+  });
+}
+
+void Frm_kanot_2::Form_Activate() {
+  if (g_Ending) return;
+  Trapped("Form_Activate of Form frm_kanot_2", [&] {
+    Set_visible("item_timing_calculation", !g_Compiled);
+    if (g_Max_Client_Height == 0 && !g_Marathon_Mode) {
+      if (const QScreen* shown_on = screen()) Set_Outer_Height(shown_on->geometry().height());
+      g_Max_Client_Height = static_cast<int16_t>(Client_Height());
+    }
+    Set_Focus();
+    g_Main_Activated = true;
+  });
+}
+
+void Frm_kanot_2::Form_QueryUnload() {
+  Trace_String("*Frm_kanot_2 Form_QueryUnload, begin");
+  Trapped("Form_QueryUnload of Form frm_kanot_2", [&] {
+    timer_keyb_event_.stop();
+    if (g_Video_File) g_Video_File->Close_File();
+    update();
+    Store_Form_Pos("Frm_kanot_2", Left_Twips(), Top_Twips(), Width_Twips(), Height_Twips());
+    if (wheel_hooked_) {
+      Unhook_Mouse_Wheel();
+      wheel_hooked_ = false;
+    }
+    Trace_String("*Frm_kanot_2 Form_QueryUnload, end");
+  });
+}
+
+void Frm_kanot_2::item_exit_Click() {
+  Trapped("item_exit_click of Form Frm_kanot_2", [] { Zevarine_exit(); });
+}
+
+void Frm_kanot_2::Form_Click() { SliderPlay_Focus(); }
+
+void Frm_kanot_2::Update_Form_Caption() {
+  Trapped("Update_form_caption of Form frm_kanot_2", [&] {
+    std::string caption = "Zevarine_free Video Replay ";
+    if (g_Video_File && g_Video_File->File_open()) {
+      caption += ParsePath(g_Video_File->File_name(), 0);
+    }
+    setWindowTitle(QString::fromStdString(caption));
+  });
+}
+
+// ---- The window's outer frame in twips
+
+int32_t Frm_kanot_2::Left_Twips() const { return frameGeometry().x() * Twips_Per_Pixel; }
+int32_t Frm_kanot_2::Top_Twips() const { return frameGeometry().y() * Twips_Per_Pixel; }
+int32_t Frm_kanot_2::Width_Twips() const { return frameGeometry().width() * Twips_Per_Pixel; }
+int32_t Frm_kanot_2::Height_Twips() const { return frameGeometry().height() * Twips_Per_Pixel; }
+
+void Frm_kanot_2::Set_Outer_Height(int pixels) {
+  const int frame = frameGeometry().height() - height();
+  resize(width(), std::max(1, pixels - frame));
+}
+
+void Frm_kanot_2::Set_Outer_Width(int pixels) {
+  const int frame = frameGeometry().width() - width();
+  resize(std::max(1, pixels - frame), height());
+}
+
+int Frm_kanot_2::Client_Height() const {
+  const int menu = menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height();
+  return std::max(0, height() - menu);
+}
+
+}  // namespace zv
