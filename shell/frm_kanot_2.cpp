@@ -23,6 +23,7 @@
 #include "core/globals.h"
 #include "core/ui/window_registry.h"
 #include "platform/vb_error.h"
+#include "results/frm_results.h"
 #include "shell/field_slider.h"
 #include "shell/twips.h"
 #include "viewer/canvas_box.h"
@@ -396,7 +397,10 @@ void Frm_kanot_2::Slider_set_focus() { slider_play_->setFocus(Qt::OtherFocusReas
 Draw_Box& Frm_kanot_2::Picture_large() { return *picture_large_; }
 void Frm_kanot_2::Picture_refresh() { picture_large_->Refresh(); }
 
-QWidget* Frm_kanot_2::Results_Window(bool /*load*/) const { return Loaded_Window("Frm_results"); }
+QWidget* Frm_kanot_2::Results_Window(bool load) const {
+  if (load) return &Form<Frm_results>();
+  return Loaded_Window(Frm_results::Form_Name);
+}
 
 Results_rows* Frm_kanot_2::Results() { return dynamic_cast<Results_rows*>(Results_Window(false)); }
 
@@ -447,7 +451,15 @@ void Frm_kanot_2::changeEvent(QEvent* event) {
 }
 
 bool Frm_kanot_2::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  if (event->type() == QEvent::WindowActivate) {
+    Form_Activate();
+  } else if (event->type() == QEvent::Show && !g_Main_Activated) {
+    // A desktop that gives the new window no focus sends no activation: the first showing
+    // stands in for it, once the window is on screen.
+    QTimer::singleShot(0, this, [this] {
+      if (!g_Main_Activated && isVisible()) Form_Activate();
+    });
+  }
   return QMainWindow::event(event);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/vb_convert.h"
 #include "recording/video_file.h"
+#include "results/frm_results.h"
 #include "shell/field_slider.h"
 #include "shell/frm_kanot_2.h"
 #include "shell/twips.h"
@@ -134,8 +135,10 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
     Set_text("Label_heatID", handler.heat_id(1));
     Control("Label_heatID")->setToolTip(QString::fromStdString(handler.File_name()));
     Set_text("Label_start_time", " " + Clock_Text(handler.Start_local_Mill_Time(1)));
+    Form<Frm_results>().orig_Start_Local_Time(handler.Start_local_Mill_Time(1));
     if (!g_Marathon_File) {
       Complete_Result_Array();
+      Form<Frm_results>().Display_Original_Start_Time();
       Set_Captions();
     }
     Clear_Graphics();
@@ -144,8 +147,7 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
     Slider_play_Scroll();
     // The winner's finish field; a winner without one asks for field 0, which the field
     // display shows as the first field.
-    Set_slider_value(Go_to_Goal_field(1));
-    Slider_play_Scroll();
+    Form<Frm_results>().GoTo_Field(0);
     Lbl_delta_time_Click();
 
     if (Checked("item_use_size")) {
@@ -272,8 +274,9 @@ void Frm_kanot_2::Close_File() {
 void Frm_kanot_2::item_close_Click() {
   Trapped("item_close_click of Form Frm_kanot_2", [&] {
     Close_File();
-    if (Results_rows* rows = Results()) rows->Clear_Results();
-    Clear_Results();
+    Frm_results& results = Form<Frm_results>();
+    results.Clear_Results();
+    results.Clear_Heat_Data();
     Update_Form_Caption();
     picture_large_->Clear();
     picture_large_->Refresh();

@@ -15,6 +15,7 @@
 #include <csignal>
 
 #include "core/settings.h"
+#include "results/frm_results.h"
 #include "shell/field_slider.h"
 #include "shell/screen_choice.h"
 #include "shell/twips.h"
@@ -221,21 +222,9 @@ TEST_F(MainWindow, NothingIsLaidOutWhileMinimisedAndTheTaskbarComesBack) {
   EXPECT_TRUE(g_Taskbar_Hidden);
 }
 
-// A stand-in results window: registered under its name, as the results window is.
-class Stand_In_Results final : public QWidget {
- public:
-  Stand_In_Results() {
-    setObjectName(QStringLiteral("Frm_results"));
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("lbl_event_name"));
-    Window_Loaded(this);
-  }
-  ~Stand_In_Results() override { Window_Unloaded(this); }
-};
-
 TEST_F(MainWindow, DockingPutsTheResultsWindowAgainstTheRightEdge) {
   Frm_kanot_2& w = Load_Shown();
-  auto* results = new Stand_In_Results();
+  Frm_results* results = &Form<Frm_results>();
   results->move(5, 5);
   w.Form_Resize();
   EXPECT_TRUE(results->isVisible());
