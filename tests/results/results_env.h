@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "kernels/binder.h"
 #include "platform/drive_info.h"
 #include "platform/key_state.h"
 #include "recording/video_file.h"
@@ -20,7 +21,7 @@
 #include "tests/fixtures/recording_builder.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
-#include "viewer/lane_result.h"
+#include "viewer/viewer.h"
 
 namespace zv::test {
 
@@ -38,12 +39,19 @@ class Results_Env {
     g_Print_Target = Print_Target::None;
     g_Print_Preview = false;
     Release_All_Vk();
+    Lane_All_Heats_Array = {};
     Lane_Active_Heat_Array.fill(LaneResult{0, Time_None, 0, 0});
+    g_Heat_Start_Correction = 0;
+    g_Lanes.clear();
+    g_Lane_Count = 0;
+    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
     Create_Video_File_Handler("results test");
   }
   ~Results_Env() {
     delete window;
     Release_Video_File_Handler();
+    Reset_Kernels_Binding();
+    g_Lanes.clear();
     Set_Mount_Table_Source(std::nullopt);
     Release_All_Vk();
     g_Ini_File = saved_ini_;

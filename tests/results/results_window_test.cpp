@@ -169,6 +169,60 @@ TEST_F(Results_Window_Test, ClearAllResultsOfAReadOnlyRecordingOnlyTellsSo) {
   EXPECT_EQ(env_.dialogs.Prompts().size(), 1u);
 }
 
+TEST_F(Results_Window_Test, AClickOnAPlaceShowsItsFinishFieldAndStampsItsNumber) {
+  test::Fake_Viewer_Window main_window(64, 48);
+  env_.Open_Recording("heat.qv3");
+  main_window.Set_slider_range(1, g_Video_File->Num_fields());
+  const struct {
+    int16_t lane;
+    int32_t time;
+    int16_t field;
+  } lanes[] = {{3, 62300, 7}, {5, 63100, 9}, {2, Time_DSQ, 4}};
+  for (const auto& l : lanes) {
+    g_Video_File->Heat_result(1, l.lane, l.time);
+    g_Video_File->Heat_Goalfield(1, l.lane, l.field);
+  }
+  Frm_results& w = env_.Load();
+  main_window.results_window = &w;
+  Complete_Result_Array();
+  ASSERT_EQ(env_.Text("Lbl_result_lane_1"), "5");
+  ASSERT_EQ(env_.Text("Lbl_result_time_2"), "DSQ");
+
+  QTest::mouseClick(env_.Control("Lbl_result_rank_1"), Qt::LeftButton);
+  EXPECT_EQ(main_window.slider_value, 9);
+  EXPECT_EQ(main_window.Text("Lbl_frameno"), "0009");
+  EXPECT_TRUE(main_window.slider_focus);
+  // The disqualified place and an empty row show nothing.
+  QTest::mouseClick(env_.Control("Lbl_result_rank_2"), Qt::LeftButton);
+  QTest::mouseClick(env_.Control("Lbl_result_rank_5"), Qt::RightButton);
+  EXPECT_EQ(main_window.slider_value, 9);
+  QTest::mouseClick(env_.Control("Lbl_result_rank_0"), Qt::RightButton);
+  EXPECT_EQ(main_window.slider_value, 7);
+  EXPECT_EQ(main_window.places_stamped, (std::vector<std::string>{"2", "1"}));
+
+  // Hovering: the film-strip pointer over a place that can be shown, the default elsewhere.
+  w.Lbl_result_rank_MouseMove(0);
+  EXPECT_EQ(env_.Control("Lbl_result_rank_0")->cursor().shape(), Qt::BitmapCursor);
+  w.Lbl_result_rank_MouseMove(2);
+  EXPECT_EQ(env_.Control("Lbl_result_rank_2")->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Results_Window_Test, ClearAllResultsConfirmedClearsTheRecordingAndTheRows) {
+  test::Fake_Viewer_Window main_window(64, 48);
+  env_.Open_Recording("heat.qv3");
+  g_Video_File->Heat_result(1, 3, 61230);
+  Frm_results& w = env_.Load();
+  main_window.results_window = &w;
+  Complete_Result_Array();
+  ASSERT_EQ(env_.Text("Lbl_result_rank_0"), "1");
+  env_.dialogs.Expect_Message("This will clear all stored results for this heat, are you sure?",
+                              vbOK);
+  env_.Control<QAction>("item_clear_all_results")->trigger();
+  env_.dialogs.Verify();
+  EXPECT_EQ(g_Video_File->Heat_result(1, 3), 0);
+  EXPECT_EQ(env_.Text("Lbl_result_rank_0"), "");
+}
+
 TEST_F(Results_Window_Test, PlacesWithoutRealTimeOrRecordingAreNotShown) {
   test::Fake_Viewer_Window main_window;
   main_window.slider_max = 12;

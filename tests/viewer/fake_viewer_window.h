@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recording/draw_box.h"
 #include "viewer/results_rows.h"
@@ -98,11 +99,15 @@ class Fake_Viewer_Window final : public Viewer_window {
   Image_Box& Box() { return box_; }
   void Picture_refresh() override { ++refreshes; }
 
-  Results_rows* Results() override { return results_loaded ? &rows : nullptr; }
+  Results_rows* Results() override {
+    if (!results_loaded) return nullptr;
+    return results_window ? results_window : &rows;
+  }
   void Popup_menu_Result() override { ++popups; }
   bool Visible() const override { return true; }
   void Set_picture_pointer(bool magnifier) override { picture_magnifier = magnifier; }
   void Arrange_Layout(bool) override { ++layouts_arranged; }
+  void Print_Place_string(const std::string& place) override { places_stamped.push_back(place); }
 
   int32_t slider_value = 1;
   int32_t slider_min = 1;
@@ -111,6 +116,10 @@ class Fake_Viewer_Window final : public Viewer_window {
   int32_t slider_small_change = 1;
   int refreshes = 0;
   int popups = 0;
+  // A real results window to fill instead of the table of rows.
+  Results_rows* results_window = nullptr;
+  // The place numbers stamped on the picture, in order.
+  std::vector<std::string> places_stamped;
   bool results_loaded = true;
   // Runs after every value the viewer sets on the slider (playback sets it once per frame).
   std::function<void(int32_t)> on_slider_value;
