@@ -144,7 +144,13 @@ bool cls_VideoFile_handler::Decode_JPEG_Sample(cDIBSection& frame) {
     Show_Once(Msg_Read_JPG, "Failed to read JPG", vbExclamation);
     return false;
   }
-  switch (m_Decoder.Load_JPG_From_Buffer(frame, m_Sample.Area.data(), length)) {
+  // A frame may come at another size than the header's (the field drawing follows it), but
+  // not at a far larger one: a damaged frame header claiming 8192 x 8192 would otherwise grow
+  // every surface to hundreds of megabytes and take seconds per field.
+  const int32_t max_width = m_RGB_X > 0 ? 2 * static_cast<int32_t>(m_RGB_X) : Max_Decoded_Side;
+  const int32_t max_height = m_RGB_Y > 0 ? 2 * static_cast<int32_t>(m_RGB_Y) : Max_Decoded_Side;
+  switch (
+      m_Decoder.Load_JPG_From_Buffer(frame, m_Sample.Area.data(), length, max_width, max_height)) {
     case Jpeg_Decode::OK:
       return true;
     case Jpeg_Decode::Library_Failed:

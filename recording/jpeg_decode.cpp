@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "recording/cdibsection.h"
@@ -24,7 +25,8 @@ Jpeg_Decode Jpeg_Decoder::Failed(Jpeg_Decode how) {
 }
 
 Jpeg_Decode Jpeg_Decoder::Load_JPG_From_Buffer(cDIBSection& surface, const uint8_t* jpeg,
-                                               int32_t length) {
+                                               int32_t length, int32_t max_width,
+                                               int32_t max_height) {
   if (!handle_) {
     handle_ = tjInitDecompress();
     if (!handle_) {
@@ -39,7 +41,8 @@ Jpeg_Decode Jpeg_Decoder::Load_JPG_From_Buffer(cDIBSection& surface, const uint8
   if (tjDecompressHeader3(handle_, jpeg, size, &width, &height, &subsampling, &colour_space) != 0) {
     return Failed(Jpeg_Decode::Stream_Unreadable);
   }
-  if (width < 1 || height < 1 || width > Max_Decoded_Side || height > Max_Decoded_Side) {
+  if (width < 1 || height < 1 || width > std::min(max_width, Max_Decoded_Side) ||
+      height > std::min(max_height, Max_Decoded_Side)) {
     return Jpeg_Decode::Surface_Failed;
   }
   // A surface of the right size is kept: re-creating it for every frame would allocate and

@@ -32,8 +32,11 @@ class Jpeg_Decoder {
   Jpeg_Decoder& operator=(const Jpeg_Decoder&) = delete;
 
   // Decodes the length bytes at jpeg into the surface, re-created at the JPEG's size when it
-  // has another size or no pixel memory. Nothing beyond length bytes is read.
-  Jpeg_Decode Load_JPG_From_Buffer(cDIBSection& surface, const uint8_t* jpeg, int32_t length);
+  // has another size or no pixel memory. Nothing beyond length bytes is read. A JPEG that claims
+  // a side longer than max_width or max_height is damaged: Surface_Failed, the surface as it was.
+  Jpeg_Decode Load_JPG_From_Buffer(cDIBSection& surface, const uint8_t* jpeg, int32_t length,
+                                   int32_t max_width = Max_Decoded_Side,
+                                   int32_t max_height = Max_Decoded_Side);
   // The library's text for the last failure.
   const char* Last_Error() const;
 

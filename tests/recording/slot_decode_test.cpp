@@ -248,6 +248,36 @@ TEST_F(Slot_Decode, OneDamagedHeaderLeavesTheDecoderWorkingForLaterFramesAndReco
   EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(Slot_Decode, AJpegClaimingAFarLargerFrameIsCorruptAndGrowsNoSurface) {
+  // Slot 2's frame header claims another size; its data is that of a 320 x 240 frame.
+  struct Claim {
+    uint16_t width, height;
+  };
+  for (const Claim claim : {Claim{8192, 8192}, Claim{641, 240}, Claim{320, 481}}) {
+    SCOPED_TRACE(std::to_string(claim.width) + " x " + std::to_string(claim.height));
+    test::Recording_Builder rec = test::Make_Recording(Solid_Frames(320, 240, 3));
+    std::vector<uint8_t>& jpeg = rec.frame_slots[1].payload;
+    size_t sof = 2;
+    while (sof + 8 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 8, jpeg.size());
+    jpeg[sof + 5] = static_cast<uint8_t>(claim.height >> 8);
+    jpeg[sof + 6] = static_cast<uint8_t>(claim.height & 0xFF);
+    jpeg[sof + 7] = static_cast<uint8_t>(claim.width >> 8);
+    jpeg[sof + 8] = static_cast<uint8_t>(claim.width & 0xFF);
+    Open(rec, "claim" + std::to_string(claim.width) + ".qv3");
+
+    handler_.Read_RGB_sample(1, true);
+    handler_.Read_RGB_sample(2, true);
+    EXPECT_FALSE(g_Sample_Read_Error);
+    EXPECT_TRUE(Shows_Corrupt_Frame(Frame()));
+    EXPECT_EQ(Frame().Width(), 320);
+    EXPECT_EQ(Frame().Height(), 240);
+    handler_.Read_RGB_sample(3, true);
+    EXPECT_TRUE(Near(Pixel(Frame(), 5, 5), Frame_Colour(3)));
+    EXPECT_TRUE(reports_.empty());
+  }
+}
+
 TEST_F(Slot_Decode, RawFramesAreCopiedAndATooSmallAreaIsCorrupt) {
   test::Recording_Plan plan = Solid_Frames(320, 240, 3);
   plan.jpeg = false;
