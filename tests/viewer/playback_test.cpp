@@ -241,6 +241,44 @@ TEST_F(Playback, FramePeriodOfTheRecordingPaces) {
   EXPECT_EQ(ticks_, (std::vector<uint32_t>{0, 20, 40}));
 }
 
+TEST_F(Playback, TimingCheckStopsAtTheFirstTimeTextThatDoesNotGrow) {
+  struct Case {
+    const char* what;
+    std::string start_pc_mill;  // the heat start on the capture clock; slot k is captured at
+                                // 1000000 + 40 (k - 1)
+    int same_as_previous;       // a slot captured at the time of the one before it (0: none)
+    bool check;
+    int stops_at;  // the frame whose time text stopped playback (0: none)
+  };
+  const Case cases[] = {
+      {"growing times", "1000000", 0, true, 0},
+      {"frame 3 at the time of frame 2", "1000000", 3, true, 3},
+      {"the same without the check", "1000000", 3, false, 0},
+      {"before the heat start", "2000000", 0, true, 2},
+      {"crossing one hour", std::to_string(1000040 - 3600000), 0, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Recording_Plan plan = test::Small_Plan(4);
+    plan.header.start_pc_mill = c.start_pc_mill;
+    test::Recording_Builder rec = test::Make_Recording(plan);
+    if (c.same_as_previous > 0) {
+      rec.frame_slots[c.same_as_previous - 1].capture_time =
+          rec.frame_slots[c.same_as_previous - 2].capture_time;
+    }
+    recording_.Open(rec);
+    window_.Set_checked("item_check_timing", c.check);
+    shown_.clear();
+    const int beeps = g_Beep_Count;
+    Cmd_play_Click();
+    // The frame that stops playback is drawn but never reaches the slider.
+    EXPECT_EQ(shown_, Frames(c.stops_at > 0 ? c.stops_at - 1 : 4));
+    EXPECT_EQ(g_Beep_Count - beeps, c.stops_at > 0 ? 1 : 0);
+    Expect_Play_Usable();
+  }
+  EXPECT_TRUE(recording_.reports.empty());
+}
+
 TEST_F(Playback, CheckTimingToggles) {
   EXPECT_FALSE(window_.Checked("item_check_timing"));
   EXPECT_TRUE(Viewer_menu_command("item_check_timing"));

@@ -158,6 +158,36 @@ TEST_F(Zoom, SwitchTogglesWithARecordingOnly) {
   EXPECT_FALSE(window_.picture_magnifier);  // the default pointer again
 }
 
+TEST_F(Zoom, SwitchedOnBeforeAnyPressTheBoxIsAtTheTopLeftUntilSwitchedOff) {
+  Open_Red_Blue();
+  window_.Set_slider_range(1, 4);
+  item_zoom_Click();
+  // The field display draws the box after the field: 32 x 22 at (0, 0).
+  EXPECT_EQ(Pixel(16, 1), QColor(255, 255, 16));
+  EXPECT_EQ(Pixel(1, 10), QColor(255, 255, 16));
+  EXPECT_EQ(Pixel(26, 10), QColor(255, 0, 0));  // columns 0 to 15 magnified: red
+  // Another field while zoom is on keeps the box.
+  window_.Set_slider_value(2);
+  Slider_play_Scroll();
+  EXPECT_EQ(Pixel(26, 10), QColor(255, 0, 0));
+  item_zoom_Click();
+  EXPECT_EQ(Pixel(16, 1), QColor(255, 0, 0));
+  EXPECT_EQ(Pixel(26, 10), QColor(0, 0, 255));  // the plain field
+  EXPECT_TRUE(recording_.reports.empty());
+}
+
+TEST_F(Zoom, DraggingMovesTheBoxWithTheField) {
+  Open_Red_Blue();
+  window_.Set_slider_range(1, 4);
+  item_zoom_Click();
+  Picture_large_MouseMove(1, 0, 30, 20);
+  // Columns 30 to 45 are blue: the box at (30, 20) shows blue, the old box's place the field.
+  EXPECT_EQ(Pixel(40, 30), QColor(0, 0, 255));
+  EXPECT_EQ(Pixel(16, 1), QColor(255, 0, 0));
+  EXPECT_EQ(Pixel(30, 30), QColor(255, 255, 16));
+  EXPECT_TRUE(recording_.reports.empty());
+}
+
 TEST_F(Zoom, RotatedRecordingMagnifiesTheTurnedField) {
   Open_Red_Blue(true);
   m_Zoom_Mode = true;
