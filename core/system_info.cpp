@@ -50,12 +50,7 @@ std::string Format_Bytes(double n) {
   return Regional_Shortest(n / TiB, 2) + " TB";
 }
 
-Class_CPUInfo::Class_CPUInfo() {
-  const Cpu_Facts facts = Read_Cpu_Facts();
-  processor_type_ = facts.processor_type;
-  number_of_processors_ = facts.number_of_processors;
-  page_size_ = facts.page_size;
-}
+Class_CPUInfo::Class_CPUInfo() : facts_(Read_Cpu_Facts()) {}
 
 int32_t Class_CPUInfo::GetCPUSpeed() const { return Read_Cpu_Facts().clock_mhz; }
 
@@ -69,6 +64,42 @@ std::string Class_Memstatus_2::Mem_Tot_phys() const {
   // With no total there is no share to tell; 0 % keeps the text's shape.
   const double free_share = total_ > 0 ? available_ / total_ * 100.0 : 0.0;
   return Format_Bytes(total_) + " (" + Regional_Shortest(free_share, 0) + "% Free)";
+}
+
+std::string Full_Precision_Text(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value == 0 ? 0.0 : value);
+  std::string text = buffer;
+  if (const auto point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, QLocale().decimalPoint().toStdString());
+  }
+  return text;
+}
+
+Cls_memory_status::Cls_memory_status() { get_phys(); }
+
+void Cls_memory_status::get_phys() {
+  status_ = Read_Memory_Status_32();
+  status_.length = 32;
+  last_phys_ = status_.avail_phys;
+  if (initial_phys_ == 0) initial_phys_ = status_.avail_phys;
+  if (min_phys_ == 0 || status_.avail_phys < min_phys_) min_phys_ = status_.avail_phys;
+}
+
+std::string Cls_memory_status::Total_phys() const {
+  return Full_Precision_Text(status_.total_phys / 1073741824.0);
+}
+
+std::string Cls_memory_status::Memory_string() const {
+  const int32_t fields[] = {status_.avail_page_file, status_.avail_phys,  status_.avail_virtual,
+                            status_.length,          status_.memory_load, status_.total_page_file,
+                            status_.total_phys};
+  std::string text;
+  for (const int32_t field : fields) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(field);
+  }
+  return text;
 }
 
 std::string CPU_Text(int32_t processor_type, int32_t processors, int32_t mhz) {

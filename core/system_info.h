@@ -7,23 +7,31 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/system_facts.h"
+
 namespace zv {
 
 // The system information record (Class_CPUInfo), read when the object is created. The clock is
 // read again at each call, as the registry was.
+// The members are the record's, in its order (platform/system_facts.h says where each comes
+// from on this system).
 class Class_CPUInfo {
  public:
   Class_CPUInfo();
-  int32_t ProcessorType() const { return processor_type_; }
-  int32_t NumberOrfProcessors() const { return number_of_processors_; }
-  int32_t PageSize() const { return page_size_; }
+  int32_t ProcessorType() const { return facts_.processor_type; }
+  int32_t NumberOrfProcessors() const { return facts_.number_of_processors; }
+  int32_t MaximumApplicationAddress() const { return facts_.maximum_application_address; }
+  int32_t MinimumApplicationAddress() const { return facts_.minimum_application_address; }
+  int32_t PageSize() const { return facts_.page_size; }
+  int32_t OemID() const { return facts_.oem_id; }
+  int32_t Reserved() const { return facts_.level_and_revision; }
+  int32_t AllocationGranularity() const { return facts_.allocation_granularity; }
+  int32_t ActiveProcessorMask() const { return facts_.active_processor_mask; }
   // The clock rate in MHz; 0 when nothing tells it.
   int32_t GetCPUSpeed() const;
 
  private:
-  int32_t processor_type_ = 0;
-  int32_t number_of_processors_ = 0;
-  int32_t page_size_ = 0;
+  Cpu_Facts facts_;
 };
 
 // The physical memory (Class_Memstatus_2), read when the object is created.
@@ -38,6 +46,34 @@ class Class_Memstatus_2 {
   double total_ = 0;
   double available_ = 0;
 };
+
+// The second memory probe (Cls_memory_status), which no part of the program creates: the plain
+// status record of 32-bit fields, probed when the object is created and at each get_phys, with
+// the available physical memory at the first probe, the smallest seen and the latest.
+class Cls_memory_status {
+ public:
+  Cls_memory_status();
+  // The total physical memory in units of 2^30 bytes, read as a signed 32-bit value (so a
+  // total of 4 GiB or more, which the record gives as -1, reads negative), at full precision.
+  std::string Total_phys() const;
+  int32_t min_phys() const { return min_phys_; }
+  int32_t initial_phys() const { return initial_phys_; }
+  int32_t last_phys() const { return last_phys_; }
+  void get_phys();
+  // Seven fields joined by ",": available paging file, available physical memory, available
+  // virtual memory, record length, memory load, total paging file, total physical memory.
+  std::string Memory_string() const;
+
+ private:
+  Memory_Status_32 status_;
+  int32_t initial_phys_ = 0;
+  int32_t min_phys_ = 0;
+  int32_t last_phys_ = 0;
+};
+
+// A number in full (15 significant digits) in the shortest form, with the user's decimal
+// separator and an exponent where the number needs one: 2, 0.5, -9.31322574615479E-10.
+std::string Full_Precision_Text(double value);
 
 // A 64-bit count from its two 32-bit halves, each read as unsigned.
 double Unsigned_64(uint32_t low, uint32_t high);

@@ -4,6 +4,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +117,80 @@ int32_t Clock_Mhz() {
   return 0;
 }
 
+// A count of bytes as a 32-bit field of the plain memory status record: 4 GiB or more is all
+// bits set.
+int32_t Field_32(uint64_t bytes) {
+  return static_cast<int32_t>(static_cast<uint32_t>(std::min<uint64_t>(bytes, 0xFFFFFFFFu)));
+}
+
+// A number of the text as a whole, decimal or hexadecimal, or nothing.
+std::optional<uint64_t> Whole_Number(const std::string& text, int base) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(trimmed.c_str(), &end, base);
+  if (end == trimmed.c_str() || errno != 0 || trimmed[0] == '-') return std::nullopt;
+  return value;
+}
+
+int32_t Oem_Id_Of_Machine(const std::string& machine) {
+  if (machine == "x86_64" || machine == "amd64") return 9;
+  if (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86") return 0;
+  if (machine == "aarch64" || machine == "arm64") return 12;
+  if (machine.rfind("arm", 0) == 0) return 5;
+  if (machine == "ia64") return 6;
+  return 0xFFFF;
+}
+
+int32_t Level_And_Revision() {
+  const auto cpuinfo = Read_Text("/proc/cpuinfo");
+  if (!cpuinfo) return 0;
+  auto number = [&](const char* name) -> uint32_t {
+    const auto field = Colon_Field(*cpuinfo, name);
+    const auto value = field ? Whole_Number(*field, 10) : std::nullopt;
+    return value ? static_cast<uint32_t>(std::min<uint64_t>(*value, 0xFF)) : 0u;
+  };
+  const uint32_t family = number("cpu family");
+  const uint32_t revision = number("model") << 8 | number("stepping");
+  return static_cast<int32_t>(family | revision << 16);
+}
+
+int32_t Active_Processor_Mask() {
+  // "0-3,6": ranges and single processors, comma-separated.
+  std::istringstream list(Read_Line("/sys/devices/system/cpu/online"));
+  std::string item;
+  uint32_t mask = 0;
+  while (std::getline(list, item, ',')) {
+    const auto dash = item.find('-');
+    const auto first = Whole_Number(item.substr(0, dash), 10);
+    const auto last = dash == std::string::npos ? first : Whole_Number(item.substr(dash + 1), 10);
+    if (!first || !last) continue;
+    for (uint64_t cpu = *first; cpu <= *last && cpu < 32; ++cpu) mask |= 1u << cpu;
+  }
+  return static_cast<int32_t>(mask);
+}
+
+int32_t Maximum_Application_Address() {
+  const auto maps = Read_Text("/proc/self/maps");
+  if (!maps) return 0;
+  // The program's own half of the address space ends below the kernel's; the one page the
+  // kernel maps above it for old system calls is no part of it.
+  constexpr uint64_t Kernel_Half = 0x800000000000u;
+  uint64_t highest = 0;
+  std::istringstream lines(*maps);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto dash = line.find('-');
+    const auto space = line.find(' ');
+    if (dash == std::string::npos || space == std::string::npos || space < dash) continue;
+    const auto end = Whole_Number(line.substr(dash + 1, space - dash - 1), 16);
+    if (end && *end <= Kernel_Half && *end > highest) highest = *end;
+  }
+  if (highest == 0) return 0;
+  return static_cast<int32_t>(std::min<uint64_t>(highest - 1, 0x7FFFFFFFu));
+}
+
 bool Has_Word(const std::string& words, const std::string& word) {
   std::istringstream in(words);
   std::string w;
@@ -160,6 +236,14 @@ Cpu_Facts Read_Cpu_Facts() {
     facts.number_of_processors = kernel.online_processors;
     facts.page_size = kernel.page_size;
     facts.clock_mhz = Clock_Mhz();
+    const auto min_addr = Whole_Number(Read_Line("/proc/sys/vm/mmap_min_addr"), 10);
+    facts.minimum_application_address =
+        min_addr ? static_cast<int32_t>(std::min<uint64_t>(*min_addr, 0x7FFFFFFFu)) : 0;
+    facts.maximum_application_address = Maximum_Application_Address();
+    facts.oem_id = Oem_Id_Of_Machine(kernel.machine);
+    facts.level_and_revision = Level_And_Revision();
+    facts.allocation_granularity = kernel.page_size;
+    facts.active_processor_mask = Active_Processor_Mask();
   } catch (...) {
     // What could be read stays; the rest stays 0.
   }
@@ -185,6 +269,43 @@ Memory_Facts Read_Memory_Facts() {
     return Memory_Facts{};
   }
   return facts;
+}
+
+Memory_Status_32 Read_Memory_Status_32() {
+  Memory_Status_32 status;
+  try {
+    const auto meminfo = Read_Text("/proc/meminfo");
+    if (!meminfo) return status;
+    auto bytes = [&](const std::string& text, const char* name) -> uint64_t {
+      const auto field = Colon_Field(text, name);
+      const auto kib = field ? Leading_Number(*field) : std::nullopt;
+      if (!kib || *kib >= 1.0e15) return 0;
+      return static_cast<uint64_t>(*kib) * 1024u;
+    };
+    const uint64_t total = bytes(*meminfo, "MemTotal");
+    const uint64_t avail = Colon_Field(*meminfo, "MemAvailable") ? bytes(*meminfo, "MemAvailable")
+                                                                 : bytes(*meminfo, "MemFree");
+    status.length = 32;
+    status.memory_load =
+        total > 0 ? static_cast<int32_t>(100 - std::min(avail, total) * 100 / total) : 0;
+    status.total_phys = Field_32(total);
+    status.avail_phys = Field_32(avail);
+    status.total_page_file = Field_32(total + bytes(*meminfo, "SwapTotal"));
+    status.avail_page_file = Field_32(avail + bytes(*meminfo, "SwapFree"));
+    const Cpu_Facts cpu = Read_Cpu_Facts();
+    const uint64_t space = cpu.maximum_application_address > cpu.minimum_application_address
+                               ? static_cast<uint64_t>(cpu.maximum_application_address -
+                                                       cpu.minimum_application_address) +
+                                     1
+                               : 0;
+    uint64_t used = 0;
+    if (const auto self = Read_Text("/proc/self/status")) used = bytes(*self, "VmSize");
+    status.total_virtual = Field_32(space);
+    status.avail_virtual = Field_32(space > used ? space - used : 0);
+  } catch (...) {
+    return Memory_Status_32{};
+  }
+  return status;
 }
 
 std::string Os_Address_Width() {

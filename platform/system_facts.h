@@ -33,12 +33,27 @@ void Set_System_Facts_Source(std::optional<System_Facts_Source> source);
 Kernel_Facts Live_Kernel_Facts();
 
 // The system information record, in the shape the program knew it. Only the processor type,
-// the count and the clock are used.
+// the count and the clock are used. Addresses and masks are the 32-bit values the record held.
 struct Cpu_Facts {
   int32_t processor_type = 0;  // 386, 486, 586 (x86 of 32 bits), 8664 (x86-64), 0 unknown
   int32_t number_of_processors = 0;
   int32_t page_size = 0;
   int32_t clock_mhz = 0;  // nominal clock; 0 when nothing tells it
+  // The lowest address a program may map (/proc/sys/vm/mmap_min_addr).
+  int32_t minimum_application_address = 0;
+  // The end of the highest mapping of the program's own space (/proc/self/maps), less one;
+  // a space beyond 31 bits gives the largest 32-bit value.
+  int32_t maximum_application_address = 0;
+  // The processor architecture in the low 16 bits: 0 x86, 5 ARM, 6 Itanium, 9 x86-64,
+  // 12 ARM 64, 0xFFFF unknown.
+  int32_t oem_id = 0;
+  // The processor family in the low 16 bits, model x 256 + stepping in the high 16 bits
+  // (/proc/cpuinfo of an x86 processor; 0 where it does not say).
+  int32_t level_and_revision = 0;
+  // The granularity of a mapping: a page on this system.
+  int32_t allocation_granularity = 0;
+  // One bit per online processor 0 to 31 (/sys/devices/system/cpu/online).
+  int32_t active_processor_mask = 0;
 };
 Cpu_Facts Read_Cpu_Facts();
 // The processor type number for a uname machine word (0 when unknown).
@@ -50,6 +65,21 @@ struct Memory_Facts {
   uint64_t avail_phys = 0;
 };
 Memory_Facts Read_Memory_Facts();
+
+// The plain memory status record of 32-bit fields, as a 32-bit program saw it: a count of
+// 4 GiB or more reads as all bits set (-1), the record's sign of an overflow. The paging file
+// stands for the memory and swap together, the virtual memory for the program's own space.
+struct Memory_Status_32 {
+  int32_t length = 0;       // 32 once read
+  int32_t memory_load = 0;  // per cent of the physical memory in use
+  int32_t total_phys = 0;
+  int32_t avail_phys = 0;
+  int32_t total_page_file = 0;
+  int32_t avail_page_file = 0;
+  int32_t total_virtual = 0;
+  int32_t avail_virtual = 0;
+};
+Memory_Status_32 Read_Memory_Status_32();
 
 // The width the operating system runs in ("64", "32"), empty when unknown.
 std::string Os_Address_Width();

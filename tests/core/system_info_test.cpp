@@ -135,6 +135,93 @@ TEST(CpuInfo, TypeCountAndClock) {
   }
 }
 
+TEST(CpuInfo, TheWholeSystemInformationRecord) {
+  {
+    Fixture_Computer computer("x86_64", 6);
+    computer.Write("/proc/cpuinfo",
+                   "processor\t: 0\ncpu family\t: 6\nmodel\t\t: 158\nstepping\t: 10\n"
+                   "processor\t: 1\ncpu family\t: 6\nmodel\t\t: 158\nstepping\t: 10\n");
+    computer.Write("/sys/devices/system/cpu/online", "0-3,6,40\n");
+    computer.Write("/proc/sys/vm/mmap_min_addr", "65536\n");
+    computer.Write("/proc/self/maps",
+                   "55d0c0000000-55d0c0001000 r--p 00000000 08:01 1 /usr/bin/prog\n"
+                   "7ffd1c000000-7ffd1c021000 rw-p 00000000 00:00 0 [stack]\n"
+                   "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0 [vsyscall]\n");
+    const Class_CPUInfo cpu;
+    EXPECT_EQ(cpu.OemID(), 9);
+    EXPECT_EQ(cpu.Reserved(), static_cast<int32_t>(0x9E0A0006u));
+    EXPECT_EQ(cpu.ActiveProcessorMask(), 0b1001111);
+    EXPECT_EQ(cpu.MinimumApplicationAddress(), 65536);
+    // A space beyond 31 bits is the largest value the 32-bit record holds.
+    EXPECT_EQ(cpu.MaximumApplicationAddress(), 2147483647);
+    EXPECT_EQ(cpu.PageSize(), 4096);
+    EXPECT_EQ(cpu.AllocationGranularity(), 4096);
+  }
+  {
+    Fixture_Computer computer("i686", 2);
+    computer.Write("/sys/devices/system/cpu/online", "0-1\n");
+    computer.Write("/proc/self/maps",
+                   "08048000-08049000 r-xp 0 0:0 0 /prog\n"
+                   "7ffe0000-7fff0000 rw-p 0 0:0 0 [stack]\n");
+    const Class_CPUInfo cpu;
+    EXPECT_EQ(cpu.OemID(), 0);
+    EXPECT_EQ(cpu.MaximumApplicationAddress(), 0x7FFEFFFF);
+    EXPECT_EQ(cpu.ActiveProcessorMask(), 3);
+    // Nothing tells the family, the model or the lowest address: zeros, as a failed call left.
+    EXPECT_EQ(cpu.Reserved(), 0);
+    EXPECT_EQ(cpu.MinimumApplicationAddress(), 0);
+  }
+  {
+    Fixture_Computer computer("aarch64", 1);
+    EXPECT_EQ(Class_CPUInfo().OemID(), 12);
+    EXPECT_EQ(Class_CPUInfo().MaximumApplicationAddress(), 0);
+  }
+  // The live computer answers something for each.
+  const Class_CPUInfo live;
+  EXPECT_GT(live.MaximumApplicationAddress(), live.MinimumApplicationAddress());
+  EXPECT_NE(live.ActiveProcessorMask(), 0);
+  EXPECT_GT(live.AllocationGranularity(), 0);
+}
+
+TEST(MemoryStatus, ThePlainRecordItsProbesAndTexts) {
+  Fixture_Computer computer;
+  computer.Write("/proc/sys/vm/mmap_min_addr", "65536\n");
+  computer.Write("/proc/self/maps", "00400000-7fff0000 rw-p 0 0:0 0 [stack]\n");
+  computer.Write("/proc/self/status", "Name:\tprog\nVmSize:\t  102400 kB\n");
+  computer.Write("/proc/meminfo",
+                 "MemTotal:        2097152 kB\nMemFree:  1000 kB\nMemAvailable:     524288 kB\n"
+                 "SwapTotal:        1048576 kB\nSwapFree:          524288 kB\n");
+  Cls_memory_status memory;
+  // 2 GiB in total, 512 MiB available: 75 % in use; swap adds 1 GiB and 512 MiB free to the
+  // paging file, which then passes 2^31 and reads negative as the 32-bit field it is.
+  const int32_t space = 0x7FFEFFFF - 65536 + 1;
+  EXPECT_EQ(memory.Memory_string(), std::to_string(1073741824) + ",536870912," +
+                                        std::to_string(space - 104857600) + ",32,75," +
+                                        std::to_string(static_cast<int32_t>(3221225472u)) + "," +
+                                        std::to_string(static_cast<int32_t>(2147483648u)));
+  EXPECT_EQ(memory.Total_phys(), "-2");
+  EXPECT_EQ(memory.initial_phys(), 536870912);
+  EXPECT_EQ(memory.min_phys(), 536870912);
+  EXPECT_EQ(memory.last_phys(), 536870912);
+
+  computer.Write("/proc/meminfo", "MemTotal: 1048576 kB\nMemAvailable: 262144 kB\n");
+  memory.get_phys();
+  EXPECT_EQ(memory.Total_phys(), "1");
+  EXPECT_EQ(memory.last_phys(), 268435456);
+  EXPECT_EQ(memory.min_phys(), 268435456);
+  EXPECT_EQ(memory.initial_phys(), 536870912);
+  computer.Write("/proc/meminfo", "MemTotal: 1048576 kB\nMemAvailable: 786432 kB\n");
+  memory.get_phys();
+  EXPECT_EQ(memory.last_phys(), 805306368);
+  EXPECT_EQ(memory.min_phys(), 268435456);
+
+  // 16 GiB is beyond the record: all bits set, a negative total.
+  computer.Write("/proc/meminfo", "MemTotal: 16777216 kB\nMemAvailable: 786432 kB\n");
+  memory.get_phys();
+  EXPECT_EQ(memory.Total_phys(), "-9.31322574615479E-10");
+  EXPECT_EQ(memory.Memory_string().substr(memory.Memory_string().rfind(',')), ",-1");
+}
+
 TEST(Bitness, FromMachineAndFlags) {
   const struct {
     const char* machine;
