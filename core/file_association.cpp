@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
@@ -154,10 +156,31 @@ void Associate_File_Type(const std::string& extension, const std::string& progra
     return;
   }
 
+  // The icon goes with the type into the data folder, where the entry names it by its path.
+  // An icon file that is not there is named where it was said to be, as before.
+  std::string icon = icon_path;
+  std::error_code ec;
+  if (fs::is_regular_file(icon_path, ec)) {
+    const fs::path icons = data / "icons";
+    if (!Make_Folder(icons)) MsgBox(kCreate_Failed, vbOKOnly);
+    const fs::path copy = icons / (stem + fs::path(icon_path).extension().string());
+    std::ifstream in(icon_path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+      MsgBox(kWrite_Failed, vbOKOnly);
+      return;
+    }
+    if (Replace_Whole_File(copy.string(), bytes) != 0) {
+      MsgBox(kWrite_Failed, vbOKOnly);
+      return;
+    }
+    icon = copy.string();
+  }
+
   const fs::path applications = data / "applications";
   if (!Make_Folder(applications)) MsgBox(kCreate_Failed, vbOKOnly);
   if (Replace_Whole_File((applications / (stem + ".desktop")).string(),
-                         Desktop_Entry(program_path, class_name, description, icon_path)) != 0) {
+                         Desktop_Entry(program_path, class_name, description, icon)) != 0) {
     MsgBox(kWrite_Failed, vbOKOnly);
     return;
   }

@@ -3,6 +3,7 @@
 // file manager. On Linux that is the freedesktop convention, written under the user's data
 // folder ($XDG_DATA_HOME):
 //   mime/packages/<class>.xml   a shared-mime-info package: the type, its description, its glob
+//   icons/<class>.<ext>         a copy of the icon, when the icon file exists
 //   applications/<class>.desktop  a desktop entry that opens files of the type with the program
 // The desktop's type and application databases are refreshed afterwards when their tools exist.
 

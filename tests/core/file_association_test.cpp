@@ -104,6 +104,18 @@ TEST_F(File_Association, WritesTheTypePackageAndTheDesktopEntry) {
   EXPECT_TRUE(dialogs.Messages().empty());
 }
 
+TEST_F(File_Association, AnIconThatExistsIsCopiedIntoTheDataFolder) {
+  test::Temp_Folder program;
+  const fs::path icon = program.path() / "Zevarine_free.ico";
+  { std::ofstream(icon, std::ios::binary) << std::string("\0\0\1\0icon bytes", 14); }
+  Scripted_Dialogs dialogs;
+  Associate_File_Type(".qv3", "/opt/z", "qv3_ext", "Zevarine data file", icon.string());
+  const fs::path copy = dir_.path() / "icons" / "qv3_ext.ico";
+  EXPECT_EQ(Read(copy), Read(icon));
+  EXPECT_NE(Read(Entry()).find("\nIcon=" + copy.string() + "\n"), std::string::npos);
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 TEST_F(File_Association, ProgramPathsThatNeedQuoting) {
   for (const std::string& path :
        {std::string("/home/race office/Zevarine replay/Zevarine_replay"),
