@@ -8,8 +8,11 @@
 //   new frame     the first field of the next frame: slot read, decode, line doubling, draw
 //   second field  the second field of the frame on screen: line doubling and draw, no decode
 // and, for comparison, the slot read with decoding alone and the same steps of a recording
-// captured rotated. A table at the end gives each as a multiple of the bare decode, with the
-// aim beside it, and the heap allocations per field made by the program's own code.
+// captured rotated. The same two steps also run whole, as the operator sees them: through the
+// viewer's field display (Slider_play_Scroll) into a main window's picture box, with the overlay
+// copied over the field and the field-number and time labels written. A table at the end gives
+// each as a multiple of the bare decode, with the aim beside it, and the heap allocations per
+// field made by the program's own code.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -21,6 +24,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/globals.h"
@@ -28,8 +32,10 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/draw_box.h"
 #include "recording/jpeg_encode.h"
+#include "recording/video_file.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tools/demo_heat_scene.h"
+#include "viewer/viewer.h"
 
 // Every allocation through operator new is counted, so the table can say what a field costs in
 // allocations once the surfaces have the frame's size.
@@ -204,6 +210,123 @@ void Second_Field(benchmark::State& state, const Step* step) {
   Note_Allocations(state, *step, allocations);
 }
 
+// A main window as the field display sees it, keeping its labels in texts of their own that are
+// long enough from the start, so the window itself costs a field no allocation.
+class Bench_Window final : public Viewer_window {
+ public:
+  Bench_Window() : box_(kWidth, kHeight) {
+    for (Label& label : labels_) label.text.reserve(64);
+    g_Viewer_window = this;
+  }
+  ~Bench_Window() override { g_Viewer_window = nullptr; }
+
+  void Set_text(std::string_view control, const std::string& text) override {
+    if (Label* label = Find(control)) label->text.assign(text);
+  }
+  std::string Text(std::string_view control) const override {
+    for (const Label& label : labels_) {
+      if (label.name == control) return label.text;
+    }
+    return {};
+  }
+  bool Checked(std::string_view) const override { return false; }
+  void Set_checked(std::string_view, bool) override {}
+  void Set_enabled(std::string_view, bool) override {}
+  void Set_visible(std::string_view, bool) override {}
+  int32_t Slider_value() const override { return value_; }
+  void Set_slider_value(int32_t value) override { value_ = value; }
+  int32_t Slider_min() const override { return 1; }
+  int32_t Slider_max() const override { return 2 * kFrames; }
+  void Set_slider_range(int32_t, int32_t) override {}
+  bool Slider_has_focus() const override { return true; }
+  bool Slider_visible() const override { return true; }
+  void Slider_set_focus() override {}
+  Draw_Box& Picture_large() override { return box_; }
+  void Picture_refresh() override {}
+  Results_rows* Results() override { return nullptr; }
+  void Popup_menu_Result() override {}
+  bool Visible() const override { return true; }
+
+ private:
+  struct Label {
+    std::string_view name;
+    std::string text;
+  };
+  Label* Find(std::string_view control) {
+    for (Label& label : labels_) {
+      if (label.name == control) return &label;
+    }
+    return nullptr;
+  }
+  Label labels_[3] = {{"Lbl_frameno", {}}, {"lbl_elapsed_time", {}}, {"Lbl_delta_time", {}}};
+  Image_Box box_;
+  int32_t value_ = 1;
+};
+
+// The program's handler on the plain recording, the window, and the overlay made for the
+// recording's picture (goal line and eight lane marks), every field shown once.
+struct Shown_Viewer {
+  Bench_Window window;
+  Shown_Viewer() {
+    if (!g_Video_File) Create_Video_File_Handler("obj_QV3_Player");
+    g_Video_File->File_name(The_Recording().plain_path);
+    g_Video_File->Open_RGB_File();
+    g_Pict_Width = static_cast<int16_t>(kWidth);
+    g_Pict_Height = static_cast<int16_t>(kHeight);
+    g_File_Goal_Line = {kWidth / 2, 0, kWidth / 2, kHeight - 1};
+    g_Lanes.assign(8, Cls_lane{});
+    for (int16_t lane = 1; lane <= 8; ++lane) {
+      Cls_lane& mark = g_Lanes[static_cast<size_t>(lane - 1)];
+      mark.Lane_number(lane);
+      mark.Lane_pos_X(40);
+      mark.Lane_pos_Y(60 * lane);
+    }
+    g_Lane_Count = 8;
+    Create_obj_Graphics();
+    Clear_Graphics();
+    Draw_Graphics(true, false);
+    Show(1);
+    for (int32_t field = 1; field <= 2 * kFrames; ++field) Show(field);
+  }
+  ~Shown_Viewer() {
+    g_Video_File->Close_File();
+    g_Lanes.clear();
+    g_Lane_Count = 0;
+  }
+  void Show(int32_t field) {
+    window.Set_slider_value(field);
+    Slider_play_Scroll();
+  }
+};
+
+void Shown_New_Frame(benchmark::State& state, const Step* step) {
+  Shown_Viewer v;
+  int32_t field = -1;
+  const int64_t before = g_Allocations.load();
+  for (auto _ : state) {
+    field = (field + 2) % (2 * kFrames);
+    v.Show(field);
+  }
+  Note_Allocations(state, *step, g_Allocations.load() - before);
+  if (g_Sample_Read_Error) state.SkipWithError("the slot read failed");
+}
+
+void Shown_Second_Field(benchmark::State& state, const Step* step) {
+  Shown_Viewer v;
+  int32_t field = -1;
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field = (field + 2) % (2 * kFrames);
+    v.Show(field);
+    state.ResumeTiming();
+    const int64_t before = g_Allocations.load();
+    v.Show(field + 1);
+    allocations += g_Allocations.load() - before;
+  }
+  Note_Allocations(state, *step, allocations);
+}
+
 // The new frame, the second field and the slot read, as the table lists them. The box of the
 // frame's size shows a field pixel for pixel (the turned one, for the rotated recording); the
 // larger box, 1080 x 864, scales it as a window does.
@@ -218,6 +341,9 @@ const Step kSecond_Fields[] = {
     {"second field, larger box", 0.3, false, true},
     {"rotated second field", 0, true, false},
 };
+// The whole display of a field: handler, overlay and labels.
+const Step kShown_New_Frame = {"new frame, shown", 1.2, false, false};
+const Step kShown_Second_Field = {"second field, shown", 0.15, false, false};
 
 // The console report as usual, then every step against the bare decode in one table.
 class Side_By_Side : public benchmark::ConsoleReporter {
@@ -243,6 +369,8 @@ class Side_By_Side : public benchmark::ConsoleReporter {
       rows.push_back(&kNew_Frames[i]);
       rows.push_back(&kSecond_Fields[i]);
     }
+    rows.push_back(&kShown_New_Frame);
+    rows.push_back(&kShown_Second_Field);
     for (const Step* row : rows) {
       const auto it = best_.find(row->name);
       if (it == best_.end()) continue;
@@ -279,11 +407,17 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(step.name, Second_Field, &step)->Unit(benchmark::kMillisecond);
   }
 
+  benchmark::RegisterBenchmark(kShown_New_Frame.name, Shown_New_Frame, &kShown_New_Frame)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kShown_Second_Field.name, Shown_Second_Field, &kShown_Second_Field)
+      ->Unit(benchmark::kMillisecond);
+
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Side_By_Side reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  Release_Video_File_Handler();
   Remove_Recording();
   return 0;
 }

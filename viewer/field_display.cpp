@@ -109,7 +109,9 @@ void Draw_Sample_Data(cls_VideoFile_handler& file, Draw_Box& box) {
 }  // namespace
 
 void Slider_play_Scroll() {
-  Trapped("Slider_play_Scroll of Form frm_kanot_2", [] {
+  // The place texts are made once: a text built per call would cost every field an allocation.
+  static const std::string place = "Slider_play_Scroll of Form frm_kanot_2";
+  Trapped(place, [] {
     Viewer_window* window = g_Viewer_window;
     cls_VideoFile_handler* file = Open_Recording();
     if (!window || !file) return;
@@ -144,7 +146,8 @@ void Update_frm_label() {
 }
 
 void Update_Frame_Time() {
-  Trapped("Update_frame_time of Form frm_kanot_2", [] {
+  static const std::string place = "Update_frame_time of Form frm_kanot_2";
+  Trapped(place, [] {
     Viewer_window* window = g_Viewer_window;
     cls_VideoFile_handler* file = Open_Recording();
     if (!window || !file) return;
