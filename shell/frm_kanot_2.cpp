@@ -451,6 +451,15 @@ void Frm_kanot_2::changeEvent(QEvent* event) {
 }
 
 bool Frm_kanot_2::event(QEvent* event) {
+  // Files dropped anywhere on the window are the window's, not the main-window layout's.
+  if (event->type() == QEvent::DragEnter) {
+    dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+    return true;
+  }
+  if (event->type() == QEvent::Drop) {
+    dropEvent(static_cast<QDropEvent*>(event));
+    return true;
+  }
   if (event->type() == QEvent::WindowActivate) {
     Form_Activate();
   } else if (event->type() == QEvent::Show && !g_Main_Activated) {

@@ -104,11 +104,13 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
     if (handler.File_num() > 0 && handler.Num_Frames() == 0) {
       handler.Close_File();
       m_File_Path.clear();
+      Update_Form_Caption();
       MsgBox(path + "\r\nNo video frames in this file!");
       return;
     }
     if (!handler.File_open()) {
       m_File_Path.clear();
+      Update_Form_Caption();
       return;
     }
     g_Run_Mode = 10;

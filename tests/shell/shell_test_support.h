@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/error_trap.h"
 #include "core/globals.h"
 #include "core/ui/window_registry.h"
+#include "kernels/binder.h"
 #include "platform/exit.h"
 #include "platform/key_state.h"
 #include "recording/video_file.h"
@@ -55,11 +57,16 @@ class Shell_Test : public ::testing::Test {
           errors.push_back({d, n, p});
         });
     previous_exit_ = Set_Exit_Handler([this](int code) { exits.push_back(code); });
+    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
     if (!g_Video_File) Create_Video_File_Handler("obj_QV3_Player");
     Frm_kanot_2::Set_Command_Line("");
   }
 
   void TearDown() override {
+    for (const Error_Report& e : errors) {
+      std::fprintf(stderr, "error report: %d %s (%s)\n", e.number, e.description.c_str(),
+                   e.procedure.c_str());
+    }
     dialogs.Verify();
     g_Ending = true;
     for (QWidget* w : Loaded_Windows()) Unload_Window(w);
