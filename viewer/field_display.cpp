@@ -183,10 +183,16 @@ void Redraw_Field() {
 }
 
 void SliderPlay_Focus() {
-  if (g_Viewer_window && g_Viewer_window->Slider_visible()) g_Viewer_window->Slider_set_focus();
+  Caught([] {
+    if (g_Viewer_window && g_Viewer_window->Slider_visible()) g_Viewer_window->Slider_set_focus();
+  });
 }
 
-void Set_Focus() { SliderPlay_Focus(); }
+// Only once the main window has been activated: before that the slider cannot take the focus.
+void Set_Focus() {
+  if (!g_Viewer_window || !g_Main_Activated) return;
+  SliderPlay_Focus();
+}
 
 void MouseWheel(int, int Rotation, int, int) {
   Viewer_window* window = g_Viewer_window;

@@ -223,6 +223,14 @@ TEST_F(Field_Display, ADisplayEnteredFromInsideItselfReturnsAtOnce) {
   EXPECT_EQ(g_Video_File->QV3_Displayed_Frame(), 4);
 }
 
+TEST_F(Field_Display, SetFocusWaitsForTheFirstActivation) {
+  Set_Focus();
+  EXPECT_FALSE(window_.slider_focus);
+  g_Main_Activated = true;
+  Set_Focus();
+  EXPECT_TRUE(window_.slider_focus);
+}
+
 TEST_F(Field_Display, RedrawFieldDrawsTheCurrentFieldAgain) {
   Open(Heat_Plan());
   Show(3);

@@ -38,6 +38,7 @@ inline void Reset_Viewer_State() {
   m_Current_Time_Mill = 0;
   g_Marathon_File = false;
   g_Beep_Count = 0;
+  g_Main_Activated = false;
 }
 
 class Viewer_Test : public ::testing::Test {

@@ -1,0 +1,97 @@
+// The field display in the real main window on the offscreen platform: a recording made by the
+// test builder is opened through the window's own open path, the operator steps with the arrow
+// keys on the slider, and the labels show each field's number and elapsed time, by either
+// timing method.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QSlider>
+#include <QTest>
+#include <string>
+
+#include "core/formatting.h"
+#include "core/settings.h"
+#include "kernels/binder.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace zv::test {
+namespace {
+
+class Field_Display_Window : public Shell_Test {
+ protected:
+  void SetUp() override {
+    Shell_Test::SetUp();
+    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+  }
+  void TearDown() override {
+    Shell_Test::TearDown();
+    Reset_Kernels_Binding();
+  }
+};
+
+// Four frames captured 580, 620, 660 and 700 ms after the heat start (on the 40 ms grid, halves
+// to the even frame: 560, 640, 640, 720), with capture event counters 1250 to 1253 and no start
+// counter in the header (0).
+Recording_Plan Heat_Plan() {
+  Recording_Plan plan;
+  plan.width = 160;
+  plan.height = 120;
+  plan.frames = 4;
+  plan.first_capture_time = 1000000 + 580;
+  plan.first_event_counter = 1250;
+  return plan;
+}
+
+TEST_F(Field_Display_Window, ArrowKeysStepTheFieldsAndTheLabelsFollow) {
+  const std::string path = folder_ / "Heat7_1030.qv3";
+  Make_Recording(Heat_Plan()).Write(path);
+  Frm_kanot_2& w = Load_Shown();
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  auto* slider = w.findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+
+  // The open shows the first field (no lane has a finish field) and counts the delta from it.
+  EXPECT_EQ(w.Text("Lbl_frameno"), "0001");
+
+  struct Step {
+    const char* method;
+    int key;
+    const char* field;
+    int32_t elapsed;
+  };
+  const Step steps[] = {
+      {"item_timing_frametimestamp", 0, "0001", 560},
+      {nullptr, Qt::Key_Right, "0002", 580},
+      {nullptr, Qt::Key_Right, "0003", 640},
+      {nullptr, Qt::Key_Right, "0004", 660},
+      {nullptr, Qt::Key_Right, "0005", 640},
+      {nullptr, Qt::Key_Right, "0006", 660},
+      {nullptr, Qt::Key_Right, "0007", 720},
+      {nullptr, Qt::Key_Right, "0008", 740},
+      {"item_timing_framecount", 0, "0008", 1253 * 40 + 20},
+      {nullptr, Qt::Key_Left, "0007", 1253 * 40},
+      {nullptr, Qt::Key_Left, "0006", 1252 * 40 + 20},
+      {nullptr, Qt::Key_Home, "0001", 1250 * 40},
+  };
+  for (const Step& step : steps) {
+    if (step.method) {
+      QAction* item = w.Item(step.method);
+      ASSERT_NE(item, nullptr) << step.method;
+      item->trigger();
+    } else {
+      QTest::keyClick(slider, static_cast<Qt::Key>(step.key));
+    }
+    SCOPED_TRACE(std::string("field ") + step.field);
+    EXPECT_EQ(w.Text("Lbl_frameno"), step.field);
+    EXPECT_EQ(w.Text("lbl_elapsed_time"), Display_Mill_Time(step.elapsed, false));
+  }
+  EXPECT_TRUE(w.Checked("item_timing_framecount"));
+  EXPECT_FALSE(w.Checked("item_timing_frametimestamp"));
+  EXPECT_EQ(Read_Ini("Settings", "timing", g_Ini_File), "framecount");
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace zv::test
