@@ -81,7 +81,7 @@ struct Goal_Line_Coords {
 };
 inline Goal_Line_Coords g_Goal_Line{100, 100, 505, 100};
 inline Goal_Line_Coords g_File_Goal_Line{};
-inline int32_t g_Key_Colour = 0;
+inline int32_t g_Key_Colour = 0x808080;  // RGB(128, 128, 128)
 inline bool g_Show_Goalline = true;
 inline bool g_Flip_Lanes = false;
 inline bool g_Show_Lanes = true;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "viewer/playback.h"
+#include "viewer/overlay.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_options.h"
 
@@ -37,6 +38,19 @@ const std::unordered_map<std::string_view, std::function<void()>>& Menu_Handlers
       {"item_rot_false", [] { item_rot_false_Click(); }},
       {"item_rotated", [] { item_rotated_Click(); }},
       {"item_display_time", [] { item_display_time_Click(); }},
+      // The Options frame's check boxes without a handler of their own in the window: a change
+      // of state sets the flag and redraws.
+      {"Chk_invert_goalline",
+       [] {
+         Chk_invert_goalline_Click();
+         Chk_invert_goalline_MouseUp();
+       }},
+      {"Chk_Flip_Lanemarks",
+       [] {
+         if (g_Viewer_window) g_Flip_Lanes = g_Viewer_window->Checked("Chk_Flip_Lanemarks");
+         Chk_Flip_Lanemarks_MouseUp();
+       }},
+      {"item_lane_line_length", [] { item_lane_line_length_Click(); }},
   };
   return handlers;
 }
