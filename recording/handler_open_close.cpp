@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -209,7 +210,9 @@ void cls_VideoFile_handler::Reset_Recording_State() {
 }
 
 void cls_VideoFile_handler::Read_Top_Delimiter() {
-  const std::string text = Header().Hdr_spare1();
+  std::string text = Header().Hdr_spare1();
+  // A row written with a decimal comma (a locale's number format) reads as well.
+  std::replace(text.begin(), text.end(), ',', '.');
   m_Topdelim_Y = text == "0000" ? int16_t{0} : CInt(text);
 }
 

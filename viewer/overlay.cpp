@@ -26,6 +26,7 @@
 #include "recording/video_file.h"
 #include "viewer/viewer.h"
 #include "viewer/wu_line.h"
+#include "viewer/zoom.h"
 
 namespace zv {
 
@@ -195,8 +196,9 @@ void Blit_Painted(QPainter& painter, int64_t dw, int64_t dh) {
 // The option boxes' redraw: the zoom's own while zoom is on, else the overlay and the field.
 void Redraw_For_Option() {
   if (m_Zoom_Mode) {
+    // The overlay first, so the zoom's redraw shows the change.
     Draw_Graphics(false, false);
-    Slider_play_Scroll();
+    Refresh_picture();
   } else {
     New_Graphics();
   }

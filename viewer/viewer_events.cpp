@@ -7,6 +7,7 @@
 
 #include "viewer/playback.h"
 #include "viewer/overlay.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_options.h"
 
@@ -51,6 +52,14 @@ const std::unordered_map<std::string_view, std::function<void()>>& Menu_Handlers
          Chk_Flip_Lanemarks_MouseUp();
        }},
       {"item_lane_line_length", [] { item_lane_line_length_Click(); }},
+      // The lane popup `menu_Result`, on the lane it was opened for.
+      {"item_set_time", [] { item_set_time_Click(); }},
+      {"item_set_time_plus", [] { item_set_time_plus_Click(); }},
+      {"item_set_did_not_finish", [] { item_set_did_not_finish_Click(); }},
+      {"item_set_did_not_start", [] { item_set_did_not_start_Click(); }},
+      {"item_set_disq", [] { item_set_disq_Click(); }},
+      {"item_clear_lane", [] { item_clear_lane_Click(); }},
+      {"item_clear_ranks", [] {}},
   };
   return handlers;
 }

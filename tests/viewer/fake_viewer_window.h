@@ -95,7 +95,7 @@ class Fake_Viewer_Window final : public Viewer_window {
   void Slider_set_focus() override { slider_focus = true; }
   void Set_slider_small_change(int32_t step) override { slider_small_change = step; }
 
-  Draw_Box& Picture_large() override { return picture_box ? *picture_box : box_; }
+  Draw_Box& Picture_large() override { return box_; }
   Image_Box& Box() { return box_; }
   void Picture_refresh() override { ++refreshes; }
 
@@ -128,8 +128,6 @@ class Fake_Viewer_Window final : public Viewer_window {
   Fake_Results_Rows rows;
   // Called after every caption change, for tests that act from inside a viewer procedure.
   std::function<void(std::string_view control)> on_set_text;
-  // Another box to draw into in place of the image box (a box of another kind or size).
-  Draw_Box* picture_box = nullptr;
 
  private:
   Image_Box box_;

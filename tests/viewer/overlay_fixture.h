@@ -18,6 +18,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/viewer/fake_viewer_window.h"
 #include "viewer/overlay.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
 namespace zv::test {
@@ -73,6 +74,8 @@ class Overlay_Test : public ::testing::Test {
     g_Lane_Line_Length = 200;
     g_Pict_Width = 400;
     g_Pict_Height = 800;
+    g_Current_Lane = -1;
+    g_Popup_Lane = -1;
     Release_All_Vk();
   }
 

@@ -1,0 +1,180 @@
+// Time taking: Attach_Time, the lane-mark hit test and the lane popup's commands.
+#include "viewer/time_taking.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/error_trap.h"
+#include "header/cls_xml_header.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/encoding.h"
+#include "platform/vb_convert.h"
+#include "platform/vb_error.h"
+#include "recording/qv3_container.h"
+#include "recording/video_file.h"
+#include "viewer/viewer.h"
+
+namespace zv {
+
+namespace {
+
+// The header document as the file holds it now, read through a descriptor of its own (the
+// handler's stays where it is); nothing when the file or its header cannot be read.
+std::unique_ptr<Cls_XML_header> Header_In_File(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  auto header = std::make_unique<Cls_XML_header>();
+  const bool read = Caught([&] {
+    const QV3_Header_Fields fields = Read_QV3_Header_Record(fd);
+    header->XML_string(Cp1252_To_Utf8(fields.xml));
+  });
+  ::close(fd);
+  if (!read || !header->Parse_OK()) return nullptr;
+  return header;
+}
+
+bool Same_Record(const LaneResult& a, const LaneResult& b) {
+  return a.Time == b.Time && a.ClickTime == b.ClickTime && a.GoalField == b.GoalField;
+}
+
+// After a write that did not reach the file: the lane's record in the header document and in
+// the by-lane array become what the file holds (what the lane held before, when the file
+// cannot be read at all), so the reload that follows shows what is stored.
+void Put_Back_From_File(cls_VideoFile_handler& file, int16_t lane, const LaneResult& before) {
+  LaneResult stored = Lane_Record_In_File(file.File_name(), lane).value_or(before);
+  file.Heat_result(1, lane, stored.Time);
+  file.Heat_Clicktime(1, lane, stored.ClickTime);
+  file.Heat_Goalfield(1, lane, stored.GoalField);
+  if (stored.Time == 0) stored.Time = Time_None;
+  stored.Lane = lane;
+  Lane_All_Heats_Array[static_cast<size_t>(lane)] = stored;
+}
+
+void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
+                      const std::function<void()>& on_confirmed) {
+  cls_VideoFile_handler* file = g_Video_File.get();
+  if (!file || !file->File_open()) return;
+  if (Recording_Read_Only(*file)) {
+    MsgBox("File is read-only!", vbOKOnly);
+    return;
+  }
+  if (Lane < 0 || Lane > 15) Raise(vberr::Subscript_Out_Of_Range);
+  LaneResult& r = Lane_All_Heats_Array[static_cast<size_t>(Lane)];
+  if (r.Time != 0 && r.Time != Time_None) {
+    if (MsgBox("Override existing result?", vbOKCancel) == vbCancel) return;
+  }
+  if (on_confirmed) on_confirmed();
+  const LaneResult before = r;
+  r.Time = CLng(static_cast<double>(m_Current_Time_Mill) + (plus_time ? 10 : 0));
+  r.ClickTime = Get_Time_Mill();
+  if (Heat_result < Time_DSQ) {
+    r.GoalField = CInt(g_Viewer_window->Text("Lbl_frameno"));
+  } else {
+    r.Time = Heat_result;
+    r.GoalField = 0;
+  }
+  const LaneResult wanted = r;
+
+  Update_File_from_Array();
+  // The file is asked, not the write: a write can fail (and be reported) inside the header
+  // write, or land in a file that has been removed meanwhile.
+  const std::optional<LaneResult> in_file = Lane_Record_In_File(file->File_name(), Lane);
+  const bool stored = in_file && Same_Record(*in_file, wanted);
+  if (!stored) {
+    QVK_Error_Handler("The result of lane " + std::to_string(Lane) +
+                          " could not be stored in the recording " + file->File_name(),
+                      in_file ? vberr::Path_File_Access_Error : vberr::File_Not_Found, 0,
+                      "Attach_Time of Form frm_kanot_2",
+                      "p_Active_Result = 1Lane = " + std::to_string(Lane));
+    Put_Back_From_File(*file, Lane, before);
+  }
+
+  Complete_Result_Array();
+  New_Graphics();
+  // The delta time counts from the first finisher: only a real time stored moves it.
+  if (stored && Heat_result < Time_DSQ && m_Timed_Boats == 1) Lbl_delta_time_Click();
+  SliderPlay_Focus();
+  Slider_play_Scroll();
+}
+
+void Attach_Time_Confirmed(int16_t Lane, int32_t Heat_result, bool plus_time,
+                           const std::function<void()>& on_confirmed) {
+  if (!g_Viewer_window) return;
+  Trapped_With_Extra(
+      "Attach_Time of Form frm_kanot_2",
+      [&] { Attach_Time_Body(Lane, Heat_result, plus_time, on_confirmed); },
+      [Lane] { return "p_Active_Result = 1Lane = " + std::to_string(Lane); });
+}
+
+}  // namespace
+
+bool Recording_Read_Only(cls_VideoFile_handler& file) {
+  if (file.Read_only()) return true;
+  struct stat st {};
+  return ::stat(file.File_name().c_str(), &st) == 0 &&
+         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::optional<LaneResult> Lane_Record_In_File(const std::string& path, int16_t lane) {
+  const std::unique_ptr<Cls_XML_header> header = Header_In_File(path);
+  if (!header) return std::nullopt;
+  std::optional<LaneResult> record;
+  Caught([&] {
+    LaneResult r;
+    r.Lane = lane;
+    r.Time = header->Heat_result(1, lane);
+    r.ClickTime = header->Heat_Click_time(1, lane);
+    r.GoalField = CInt(static_cast<double>(header->Heat_Goal_Field(1, lane)));
+    record = r;
+  });
+  return record;
+}
+
+std::optional<std::string> Top_Delimiter_In_File(const std::string& path) {
+  const std::unique_ptr<Cls_XML_header> header = Header_In_File(path);
+  if (!header) return std::nullopt;
+  std::optional<std::string> text;
+  Caught([&] { text = header->Hdr_spare1(); });
+  return text;
+}
+
+void Attach_Time(int16_t Lane, int32_t Heat_result, bool plus_time) {
+  Attach_Time_Confirmed(Lane, Heat_result, plus_time, {});
+}
+
+std::optional<int16_t> Lane_Of_Key(int KeyCode) {
+  if (KeyCode >= 48 && KeyCode <= 57) return static_cast<int16_t>(KeyCode - 48);
+  if (KeyCode >= 96 && KeyCode <= 105) return static_cast<int16_t>(KeyCode - 96);
+  if (KeyCode >= 121 && KeyCode <= 123) return static_cast<int16_t>(KeyCode - 111);
+  return std::nullopt;
+}
+
+void Check_within_lanes(float x, float y) {
+  Trapped("Check_within_lanes of Form Frm_kanot", [&] {
+    g_Current_Lane = -1;
+    for (const Cls_lane& lane : g_Lanes) {
+      if (lane.Within(x, y)) {
+        g_Current_Lane = lane.Lane_number();
+        return;
+      }
+    }
+  });
+}
+
+void item_set_time_Click() { Attach_Time(g_Popup_Lane, 0, false); }
+void item_set_time_plus_Click() { Attach_Time(g_Popup_Lane, 0, true); }
+void item_set_did_not_finish_Click() { Attach_Time(g_Popup_Lane, Time_DNF, false); }
+void item_set_did_not_start_Click() { Attach_Time(g_Popup_Lane, Time_DNS, false); }
+void item_set_disq_Click() { Attach_Time(g_Popup_Lane, Time_DSQ, false); }
+
+void item_clear_lane_Click() {
+  // The lane marks lose their times only once the lane's clearing is confirmed.
+  Attach_Time_Confirmed(g_Popup_Lane, Time_None, false, [] { Clear_Lane_Objects(); });
+}
+
+}  // namespace zv

@@ -1,0 +1,53 @@
+#pragma once
+// Time taking: a lane key on the slider, a click on a lane mark or the lane popup menu gives a
+// lane its result, and all of them end in Attach_Time, the one operation that stores a lane's
+// time, status or no time. A stored result is in the file, flushed to the disk, when
+// Attach_Time returns; a write that did not reach the file is reported, and the lane's result
+// in memory goes back to what the file holds, so the screen never shows a time that is not
+// stored.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "viewer/lane_result.h"
+
+namespace zv {
+
+class cls_VideoFile_handler;
+
+// The lane number of the mark picked by the last click on the picture, -1 when none.
+inline int16_t g_Current_Lane = -1;
+// The lane the popup menu was opened for: fixed when it opens, so the mouse-up that follows
+// cannot change what its commands act on.
+inline int16_t g_Popup_Lane = -1;
+
+// Heat_result below Time_DSQ (callers pass 0) stores the time of the field on screen
+// (plus_time: 10 ms more) with the click tick and the field; Time_DSQ, Time_DNS, Time_DNF or
+// Time_None store that code with field 0.
+void Attach_Time(int16_t Lane, int32_t Heat_result, bool plus_time);
+// g_Current_Lane := the first lane mark whose square holds the point (picture pixels), or -1.
+void Check_within_lanes(float x, float y);
+
+// The lane key of a Windows key code: 0-9, keypad 0-9, F10-F12 (10 to 12); nothing for others.
+std::optional<int16_t> Lane_Of_Key(int KeyCode);
+
+// The lane popup's commands, on g_Popup_Lane.
+void item_set_time_Click();
+void item_set_time_plus_Click();
+void item_set_did_not_finish_Click();
+void item_set_did_not_start_Click();
+void item_set_disq_Click();
+void item_clear_lane_Click();
+
+// The recording is read-only: so marked, or its file's write bits are clear now (also when
+// they were cleared while it was open).
+bool Recording_Read_Only(cls_VideoFile_handler& file);
+
+// What the recording's file holds for a lane of heat 1 (time, click tick, finish field), read
+// afresh from the file; nothing when the file or its header cannot be read.
+std::optional<LaneResult> Lane_Record_In_File(const std::string& path, int16_t lane);
+// The top delimiter (hdr_spare1) as the file holds it; nothing when it cannot be read.
+std::optional<std::string> Top_Delimiter_In_File(const std::string& path);
+
+}  // namespace zv
