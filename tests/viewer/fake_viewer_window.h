@@ -95,7 +95,7 @@ class Fake_Viewer_Window final : public Viewer_window {
   void Slider_set_focus() override { slider_focus = true; }
   void Set_slider_small_change(int32_t step) override { slider_small_change = step; }
 
-  Draw_Box& Picture_large() override { return box_; }
+  Draw_Box& Picture_large() override { return picture_box ? *picture_box : box_; }
   Image_Box& Box() { return box_; }
   void Picture_refresh() override { ++refreshes; }
 
@@ -120,6 +120,8 @@ class Fake_Viewer_Window final : public Viewer_window {
   Results_rows* results_window = nullptr;
   // The place numbers stamped on the picture, in order.
   std::vector<std::string> places_stamped;
+  // Another box to draw into in place of the image box (a box of another kind or size).
+  Draw_Box* picture_box = nullptr;
   bool results_loaded = true;
   // Runs after every value the viewer sets on the slider (playback sets it once per frame).
   std::function<void(int32_t)> on_slider_value;
