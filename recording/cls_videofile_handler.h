@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "recording/avi_info.h"
 #include "recording/cdibsection.h"
 #include "recording/draw_box.h"
 #include "recording/jpeg_decode.h"
@@ -747,6 +748,265 @@ class cls_VideoFile_handler {
   // The camera number of the legacy extra data; 0 for a .qv3 recording.
   int16_t Bren_Camera() const;
   // ==== end of sibling dog-racing header fields ====
+
+  // ==== Legacy recordings: the general open path, QVK1, raw DV, .sdv, AVI ====
+  // Older recordings: raw DV (.dv), multi-stream DV with a descriptor (.sdv), the QVK1 container
+  // (.qv1/.qv2: a 20-byte record, the header XML, then DV frames of all streams side by side)
+  // and RIFF AVI files. The main window opens .qv3 only; these members serve the marathon
+  // window's picture commands, conversions and the tools. Every size, offset, count and index
+  // entry read from such a file is checked against the file and the buffers before it is used:
+  // a bad one is run-time error 9 "Corrupt file, (...)" or the member's own failure, never a
+  // read outside a buffer.
+ public:
+  // -- The general open path (every suffix). Closes what is open first. True when a container
+  // was opened; an accepted suffix that opens nothing ("avi", or any capital letter) gives
+  // false. Failures show their message box and leave no file open.
+  bool Open_File(const std::string& path, int16_t No_play = 0);
+  // Renames the open file within its folder and reopens it; false (with a message) when the new
+  // name exists. The name is a plain file name: one with a folder separator is refused.
+  bool rename_file(const std::string& New_filename);
+  // The write position just past the end of the file.
+  void Position_at_End();
+  void Index(int16_t index) { M_index = index; }
+  void JPG_Sizes(int32_t Smallest, int32_t Largest) {
+    m_Smallest_JPEG = Smallest;
+    m_Largest_JPEG = Largest;
+  }
+  int32_t Largest_JPG();
+  int32_t Smallest_JPG();
+  // Error 6 at 32767 (the counter stays).
+  void Add_Segment_num();
+  int16_t Current_Segments_num() const { return m_Segments; }
+  int16_t Segments_Num();
+  // Adds to the header's RGB_JPEG_Quality_num_reduced in 16 bits (error 6, nothing written).
+  void Add_Reduced_Quality_num(int16_t rcnum);
+  // "source width,source height target width,target height" of the first frame and field
+  // surfaces.
+  std::string DIB_sizes() const;
+  void Read_to_Memory(bool value) { m_Read_To_Memory = value; }
+  // Reads the AVI file File_name for its frames (not an open path of the viewer): its headers,
+  // its private chunks and its index. True when frames can be fetched; failures show their
+  // message and leave no file open. More than one RIFF part: the first part only.
+  bool Open_AVI_File();
+
+  // -- Facts the open path sets.
+  int16_t Num_Video_streams() const { return m_Num_Video_streams; }
+  int32_t Clip_length() const { return m_Clip_length; }
+  bool NTSC() const { return m_NTSC; }
+  int16_t Frame_Rate() const { return m_Frame_Rate; }
+  int32_t num_Calculated_frames() const { return m_num_Calculated_frames; }
+  // Error 6 above 32767.
+  int16_t num_Fields_Gross() const;
+  bool Has_Model() const { return m_Has_Model; }
+  const std::string& video_codec() const { return m_video_codec; }
+  // 2 removable, 3 fixed, 4 network (the system's drive-type numbers) for the recording's file
+  // system; 0 while none was found.
+  int32_t DriveType() const { return m_DriveType; }
+  int32_t DV_Frame_Size() const { return m_DV_Frame_Size; }
+  bool Raw_DV() const { return m_Raw_DV; }
+  bool Multi_Stream() const { return m_Multi_Stream; }
+  // The AVI information of the file read by Open_AVI_File.
+  const clsAVIInfo& AVI_Info() const { return m_AVI_Info; }
+
+  // -- The QVK1 container (.qv1, .qv2).
+  // Reads the 20-byte record and the XML text after it into the header document. A bad length
+  // is error 9 (reported); the document is then left empty, never the earlier recording's.
+  void Get_QVK_header();
+  // The same from the current XML position with the length already in the record.
+  void Get_QV3_header();
+  // Writes the record at offset 0 with "QVK1" in front; the XML text follows it at 21.
+  void Write_QVK_header();
+  // The 20 bytes of the record in memory.
+  const uint8_t* QVK_header_addr() const { return m_QVK_Header.data(); }
+  // A copy of the header's XML text, kept until the next call.
+  const char* XML_Header_addr();
+  std::string XML_Header_string();
+  void XML_Header_string(const std::string& xmls);
+  // The stream table from the header (streams 1 to 5); errors are reported.
+  void Read_Stream_Info();
+  void Num_write_streams(int16_t count);
+  // Width and Height of the shown streams side by side.
+  void Set_Multi_Stream_Size();
+  // The last stream whose camera position is `position`; 0 for none.
+  int16_t stream_from_pos(int16_t position) const;
+  // The text position after the legacy header text and its 100 zero bytes.
+  void Position_after_XML_header();
+
+  // -- Legacy container parsing (RIFF private chunks, raw DV).
+  void Parse_Chunks();
+  void read_AVI_XML_string();
+  bool Has_Text_Stream() const { return m_Text_Entries > 0; }
+  bool is_DV() const;
+  std::string Data_Channel_Name(int16_t channel);
+  void Write_channel_name(int16_t channel, const std::string& ch_in_name);
+  void Close_AVIFunctions() {}
+  bool Linear_buffer() const { return false; }
+  bool is_Start_Cam() const { return false; }
+  int32_t xTime_stamp() const { return 0; }
+  // Reads the first 1001 bytes of the file and finds its first non-zero byte; a file of zeros
+  // is error 9.
+  void find_DV_offset(const std::string& file_name);
+  int16_t DV_Offset() const { return m_DV_Offset; }
+  void calculate_luminance();
+  void Deinterlace_DIBS(cDIBSection& pic_target, cDIBSection& pic_source, int16_t Field);
+  int32_t JUNK_pos() const { return m_Junk_Pos; }
+  int32_t QVXM_pos() const { return m_QVXM_Pos; }
+  int32_t PKA_pos(int16_t n) const;  // "PKA1".."PKA5"; 6 gives "PKHD"
+  int32_t idx1_pos() const { return m_idx1_Pos; }
+
+  // -- Legacy frame access.
+  // Reads frame wanted_frameno (at most Num_Frames) of stream Stream_Number into memory. A read
+  // that fails (past the end of the file, a chunk outside it) ends quietly with no frame.
+  void Read_Frame(int32_t wanted_frameno, int16_t Stream_Number);
+  // Frame Frameno of stream 1: its length and the address of its data.
+  void Get_Frame(int32_t Frameno, int32_t& Frame_Length, const uint8_t*& frame_Adress);
+  int32_t Index_flag(int32_t frame) const;
+  int16_t Text_Length() const;
+  const uint8_t* text_adress() const { return m_Text_Buffer.data(); }
+  const uint8_t* Extra_Data_Addr() const { return m_Multi_Buffer.data(); }
+  void Force_Reread_Frame() { m_Last_Decoded = {0, 0, 0}; }
+  // The data of the frame in store (as the drawing gets it) and its length in bytes.
+  const uint8_t* Frame_Data() const { return m_Frame_Data; }
+  size_t Frame_Data_Length() const { return m_Frame_Data_Length; }
+  int32_t Frame_Length() const { return m_Chunk_Length; }
+  // raw DV: the frame buffer; multi-stream: the multi buffer; AVI: the frame's data.
+  const uint8_t* Frame_address() const;
+  // The extra-data record of the frame in store (searched once per file for "SSCD").
+  void Do_Read_DV_extra_data();
+  int16_t eff_frameno() const;
+  int32_t Percentage() const { return m_Percentage; }
+  bool Movi_Relative() const { return m_Movi_Relative; }
+  bool Index_Valid() const { return m_Index_Valid; }
+  int32_t Video_Entries() const { return static_cast<int32_t>(m_Video_Index.size()); }
+
+  // -- Header-backed and DV members of the legacy containers.
+  // The stream at camera position 1 to 6; error 9 for another position.
+  int16_t Pos_In_File(int16_t position) const;
+  std::string Timecode_string();
+  bool Wide_Screen();
+  int16_t DV_data_hours() const;
+  int16_t DV_data_minutes() const;
+  // The leading RIFF headers of an open .avi and its first stream's header and format.
+  void Read_Headers();
+  void get_AVI_strh(int32_t& length, const uint8_t*& address) const;
+  void get_AVI_strf(int32_t& length, const uint8_t*& address) const;
+  const uint8_t* AVI_Chunk_addr() const { return m_AVI_Chunk.data(); }
+  int32_t AVIINFO_addr() const { return m_AVI_Info.AVIINFO_addr(); }
+  // A text chunk of an AVI recording with a text stream; length 0 without one.
+  void Get_Text_buffer(int32_t item, int32_t& length, const uint8_t*& address);
+  // Rewrites the text chunk of the frame in store; "Text buffer overflow at rewrite!" when it
+  // does not fit.
+  void Put_Text_buffer(const uint8_t* address, int32_t length);
+
+  // -- The DV side of the capture writer (QVK1 recordings and raw DV frames).
+  void Add_Header_padding();
+  void Write_QVK_header_len();
+  void Append_DV_frame(const uint8_t* frame);
+  void Write_DV_frame(const uint8_t* frame);
+  void Write_frame(const uint8_t* frame);
+  int32_t DV_frames_appended() const { return m_frames_appended; }
+
+ private:
+  void Open_Raw_DV();
+  void Open_SDV();
+  bool Open_QVK1();
+  void Open_Legacy_File();
+  void Fill_DV_Format(const std::string& fourcc, bool keep_codec);
+  void Reset_Legacy_State();
+  void Clear_Frame_Bitmaps() { m_Frame_Bitmaps.clear(); }
+  bool Get_AVI_indexes(const std::string& path);
+  bool Find_Std_Index();
+  // Reads exactly size bytes at the 0-based offset of the open file, or raises error 9 (a
+  // frame or record cut short by the end of the file).
+  void Read_Exact(uint8_t* into, size_t size, int64_t offset, const char* what) const;
+  void Write_Legacy_XML(const std::string& text);
+  void Write_AVI_XML(const std::string& text);
+
+  bool m_Raw_DV = false;
+  bool m_Multi_Stream = false;
+  bool m_NTSC = false;
+  int32_t m_DV_Frame_Size = 0;
+  int32_t m_DV_Draw_Width = 0;
+  int32_t m_DV_Draw_Height = 0;
+  int16_t m_Frame_Rate = 0;
+  int32_t m_num_Fields_Gross = 0;
+  int32_t m_num_Calculated_frames = 0;
+  int32_t m_Clip_length = 0;
+  int64_t m_File_Length = 0;
+  int16_t m_Num_Video_streams = 0;
+  std::string m_video_codec;
+  Bitmap_Info_Header m_DV_Format{};
+  std::vector<uint8_t> m_Frame_Buffer;
+  std::vector<uint8_t> m_Multi_Buffer;
+  bool m_Has_Model = false;
+  int32_t m_DriveType = 0;
+  bool m_Read_To_Memory = false;
+  bool m_DV_Extra_Searched = false;
+  int32_t m_DV_extra_pos = 0;
+  int16_t m_DV_Offset = 0;
+  std::array<std::unique_ptr<cDIBSection>, 3> m_Overlay_Surfaces;
+  std::vector<std::unique_ptr<cDIBSection>> m_Frame_Bitmaps;
+  bool m_Bitmaps_Read = false;
+  // The .sdv descriptor, kept whole so it can be written back.
+  std::vector<uint8_t> m_SDV_Descriptor;
+  // The QVK1 record: magic, frame-area offset, reserved, XML length, reserved.
+  std::array<uint8_t, 20> m_QVK_Header{};
+  int64_t m_XML_Pos = 0;
+  int64_t m_After_XML_Pos = 0;
+  std::string m_XML_Copy;
+  struct Stream_Info {
+    bool Active = false;
+    bool Rotated = false;
+    int16_t Camera_Pos = 0;
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int16_t Sel_Width = 0, Sel_Height = 0;
+  };
+  std::array<Stream_Info, 5> m_Stream_Table{};
+  int16_t m_Visible_Streams = 0;
+  std::array<bool, 6> m_Position_Present{};
+  std::array<bool, 6> m_Position_Active{};
+  // RIFF chunk positions (1-based, of the chunk header; JUNK: of its data).
+  int32_t m_Junk_Pos = 0;
+  std::array<int32_t, 6> m_PKA_Pos{};  // PKA1..PKA5, PKHD
+  int32_t m_idx1_Pos = 0;
+  std::vector<uint8_t> m_XML_Bytes;
+  clsAVIInfo m_AVI_Info;
+  struct AVI_Index_Entry {
+    std::string ckid;
+    int32_t dwFlags = 0;
+    int32_t dwChunkOffset = 0;
+    int32_t dwChunkLength = 0;
+  };
+  std::vector<AVI_Index_Entry> m_Video_Index;
+  std::vector<AVI_Index_Entry> m_Text_Index;
+  int32_t m_Text_Entries = 0;
+  std::vector<std::pair<int32_t, int32_t>> m_Std_Index;
+  bool m_Movi_Relative = false;
+  bool m_Index_Valid = false;
+  bool m_Interleaved_DV = false;
+  int32_t m_Chunk_Offset = 0;
+  int32_t m_Chunk_Length = 0;
+  int64_t m_Chunk_Pos = 0;
+  int64_t m_Frame_Pos = 0;
+  const uint8_t* m_Frame_Data = nullptr;
+  size_t m_Frame_Data_Length = 0;
+  int16_t m_Current_Stream = 0;
+  std::vector<uint8_t> m_Text_Buffer;
+  int64_t m_Text_Pos = 0;
+  int32_t m_Text_Length = 0;
+  std::vector<uint8_t> m_Get_Text;
+  int32_t m_Capture_Mill = 0;
+  std::array<int16_t, 3> m_Last_Decoded{};
+  int32_t m_Percentage = 0;
+  int32_t m_Eff_Frameno = 0;
+  std::vector<uint8_t> m_AVI_strh;
+  std::vector<uint8_t> m_AVI_strf;
+  std::vector<uint8_t> m_AVI_Chunk;
+  int32_t m_Last_DV_Timecode_Frame = 0;
+  // Luminance inputs and results, which nothing sets or reads.
+  std::array<int32_t, 6> m_Lum_RGB{};
+  std::array<int32_t, 2> m_Lum_Result{};
+  // ==== end of legacy recordings ====
 };
 
 }  // namespace zv

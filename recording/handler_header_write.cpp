@@ -15,6 +15,7 @@
 #include "header/cls_xml_header.h"
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
+#include "recording/file_io.h"
 
 namespace zv {
 
@@ -29,13 +30,9 @@ void cls_VideoFile_handler::Write_XML_Header() {
     Cls_XML_header& hdr = Header();
     hdr.Update_Time(Now_General_Date_Time_Text());
     hdr.Update_Program(g_Product_Title);
-    if (m_file_suffix == "qv1" || m_file_suffix == "qv2" || m_file_suffix == "avi" ||
-        m_file_suffix == "AVI") {
-      // The legacy containers keep their header text at a place only their readers find; a
-      // write before such a reader has run would land on frame data.
-      Trace("*Write_XML_Header, legacy container not written: ", m_file_suffix);
-      return;
-    }
+    const bool legacy = m_file_suffix == "qv1" || m_file_suffix == "qv2";
+    const bool avi = m_file_suffix == "avi" || m_file_suffix == "AVI";
+    if (m_Read_only && (legacy || avi)) Raise(vberr::Permission_Denied);
 
     // A write that had to open the file closes it again, so the handler's open state is what
     // it was before.
@@ -61,6 +58,18 @@ void cls_VideoFile_handler::Write_XML_Header() {
         }
       }
     } close_again{this, opened_here};
+    if (legacy) {
+      // The text at its remembered place with 100 zero bytes after it; a text that would reach
+      // the frames is refused before anything is written.
+      Write_Legacy_XML(hdr.XML_string());
+      Fsync_File(m_Fd);
+      return;
+    }
+    if (avi) {
+      Write_AVI_XML(hdr.XML_string());
+      Fsync_File(m_Fd);
+      return;
+    }
     // The whole record in one write at offset 0, then to the disk; a text too long for the
     // header area is refused before anything is written.
     Write_QV3_header();

@@ -175,6 +175,12 @@ void cls_VideoFile_handler::Close_File() {
       Reset_Recording_State();
     });
     m_file_suffix = File_Suffix(m_File_Name);
+    if ((m_file_suffix == "qv1" || m_file_suffix == "qv2") && m_frames_appended > 0) {
+      Cls_XML_header& hdr = Header();
+      hdr.Frames_no(CInt(static_cast<double>(hdr.Frames_no()) + m_frames_appended));
+      m_frames_appended = 0;
+      Write_XML_Header();
+    }
     // In any case: a capture to heat.QV3 must count its frames in the header as heat.qv3 does.
     if (Is_QV3_Suffix(m_file_suffix)) {
       Trace("*Close_File qv3, m_RGB_frames_appended = ", m_RGB_frames_appended);
@@ -207,6 +213,7 @@ void cls_VideoFile_handler::Reset_Recording_State() {
   m_Num_Frames = 0;
   m_Mill_Per_Frame = 0;
   m_Rotated = false;
+  Reset_Legacy_State();
 }
 
 void cls_VideoFile_handler::Read_Top_Delimiter() {
