@@ -829,6 +829,23 @@ class cls_VideoFile_handler {
   void Set_Multi_Stream_Size();
   // The last stream whose camera position is `position`; 0 for none.
   int16_t stream_from_pos(int16_t position) const;
+  // The stream headers. Stream_Offset sets streams 1 to 3 only. Set_stream_active and
+  // pos_Active take a camera position (a position no stream has: stream 0, which
+  // Set_stream_active leaves alone); Set_stream_active persists.
+  void Stream_Offset(int16_t stream, int16_t offset);
+  int16_t Stream_Offset(int16_t stream);
+  std::string Model_FileName();
+  int16_t Camera_pos(int16_t stream);
+  void Camera_pos(int16_t stream, int16_t position);
+  void Set_stream_active(int16_t position, bool active);
+  bool pos_Active(int16_t position);
+  int16_t Active_Streams();
+  // .sdv: the descriptor's selection (the Let writes the descriptor back); otherwise stream 1's
+  // sel_start/sel_end (the Let does not persist; the Get gives 0 without a header).
+  void Selection_start(int32_t value);
+  void Selection_end(int32_t value);
+  int32_t Selection_start();
+  int32_t Selection_end();
   // The text position after the legacy header text and its 100 zero bytes.
   void Position_after_XML_header();
 
@@ -921,6 +938,8 @@ class cls_VideoFile_handler {
   void Read_Exact(uint8_t* into, size_t size, int64_t offset, const char* what) const;
   void Write_Legacy_XML(const std::string& text);
   void Write_AVI_XML(const std::string& text);
+  int16_t SDV_Selection(size_t offset) const;
+  void Set_SDV_Selection(size_t offset, int32_t value);
 
   bool m_Raw_DV = false;
   bool m_Multi_Stream = false;

@@ -135,6 +135,7 @@ bool cls_VideoFile_handler::Find_Std_Index() {
 void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Number) {
   // A frame that cannot be read ends the read quietly; the frame in store is then none.
   Caught([&] {
+    m_Frame_In_Store = 0;
     const int32_t f = std::min(wanted_frameno, m_Num_Frames);
     if (f < 1) Corrupt("No frame " + std::to_string(wanted_frameno));
     const int64_t length = File_Length(m_Fd);

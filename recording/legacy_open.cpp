@@ -204,6 +204,8 @@ bool cls_VideoFile_handler::Open_File(const std::string& path, int16_t /*No_play
   }
   Release_File();
   Reset_Recording_State();
+  // A recording that failed to open leaves no header behind, neither its own nor the last one's.
+  m_XML_Header.reset();
   m_File_Name = path;
   return false;
 }

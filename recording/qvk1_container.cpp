@@ -119,8 +119,16 @@ void cls_VideoFile_handler::Read_Stream_Info() {
     for (int16_t i = 1; i <= m_Num_Video_streams; ++i) {
       if (i > static_cast<int16_t>(m_Stream_Table.size())) Raise(vberr::Subscript_Out_Of_Range);
       Stream_Info& s = m_Stream_Table[static_cast<size_t>(i - 1)];
+      s.Active = hdr.Stream_Active(i);
       s.Rotated = hdr.Stream_rotated(i);
       if (i == 1) m_Legacy_Stream1_Rotated = s.Rotated;
+      s.Camera_Pos = hdr.Stream_CameraPos(i);
+      s.Bottom = hdr.Selection_Rectangle(i, "b");
+      s.Top = hdr.Selection_Rectangle(i, "t");
+      s.Left = hdr.Selection_Rectangle(i, "l");
+      s.Right = hdr.Selection_Rectangle(i, "r");
+      s.Sel_Width = CInt(static_cast<double>(s.Right) - s.Left);
+      s.Sel_Height = CInt(static_cast<double>(s.Bottom) - s.Top);
     }
   });
 }
@@ -173,6 +181,91 @@ int16_t cls_VideoFile_handler::stream_from_pos(int16_t position) const {
 int16_t cls_VideoFile_handler::Pos_In_File(int16_t position) const {
   if (position < 1 || position > 6) Raise(vberr::Subscript_Out_Of_Range);
   return stream_from_pos(position);
+}
+
+// ---- The stream headers, by stream or by camera position.
+
+void cls_VideoFile_handler::Stream_Offset(int16_t stream, int16_t offset) {
+  if (stream >= 1 && stream <= 3) Header().Offset_fields(stream, offset);
+}
+
+int16_t cls_VideoFile_handler::Stream_Offset(int16_t stream) {
+  return Header().Offset_fields(stream);
+}
+
+std::string cls_VideoFile_handler::Model_FileName() { return Header().Model_FileName(1); }
+
+int16_t cls_VideoFile_handler::Camera_pos(int16_t stream) {
+  return Header().Stream_CameraPos(stream);
+}
+
+void cls_VideoFile_handler::Camera_pos(int16_t stream, int16_t position) {
+  Header().Stream_CameraPos(stream, position);
+}
+
+void cls_VideoFile_handler::Set_stream_active(int16_t position, bool active) {
+  const int16_t stream = position >= 1 && position <= 6 ? stream_from_pos(position) : int16_t{0};
+  if (stream == 0) return;
+  Header().Stream_Active(stream, active);
+  Write_XML_Header();
+}
+
+bool cls_VideoFile_handler::pos_Active(int16_t position) {
+  const int16_t stream = position >= 1 && position <= 6 ? stream_from_pos(position) : int16_t{0};
+  return Header().Stream_Active(stream);
+}
+
+int16_t cls_VideoFile_handler::Active_Streams() {
+  Cls_XML_header& hdr = Header();
+  int16_t count = 0;
+  const int16_t streams = hdr.Streams_no();
+  for (int16_t stream = 1; stream <= streams; ++stream) {
+    if (hdr.Stream_Active(stream)) ++count;
+  }
+  return count;
+}
+
+void cls_VideoFile_handler::Selection_start(int32_t value) {
+  if (m_file_suffix == "sdv") {
+    Set_SDV_Selection(3834, value);
+  } else {
+    Header().Selection_start(1, value);
+  }
+}
+
+void cls_VideoFile_handler::Selection_end(int32_t value) {
+  if (m_file_suffix == "sdv") {
+    Set_SDV_Selection(3836, value);
+  } else {
+    Header().Selection_end(1, value);
+  }
+}
+
+int32_t cls_VideoFile_handler::Selection_start() {
+  if (m_file_suffix == "sdv") return SDV_Selection(3834);
+  return Has_XML_header() ? Header().Selection_start(1) : 0;
+}
+
+int32_t cls_VideoFile_handler::Selection_end() {
+  if (m_file_suffix == "sdv") return SDV_Selection(3836);
+  return Has_XML_header() ? Header().Selection_end(1) : 0;
+}
+
+int16_t cls_VideoFile_handler::SDV_Selection(size_t offset) const {
+  if (m_SDV_Descriptor.size() < offset + 2) return 0;
+  int16_t value = 0;
+  std::memcpy(&value, m_SDV_Descriptor.data() + offset, sizeof value);
+  return value;
+}
+
+void cls_VideoFile_handler::Set_SDV_Selection(size_t offset, int32_t value) {
+  if (m_SDV_Descriptor.size() < offset + 2) Raise(vberr::Subscript_Out_Of_Range);
+  const int16_t narrow = CInt(static_cast<double>(value));
+  std::memcpy(m_SDV_Descriptor.data() + offset, &narrow, sizeof narrow);
+  // The descriptor is written back whole, in place, as the file carries it.
+  if (m_Fd < 0) Raise(vberr::Bad_File_Name_Or_Number);
+  if (m_Read_only) Raise(vberr::Permission_Denied);
+  Pwrite_Full(m_Fd, m_SDV_Descriptor.data(), m_SDV_Descriptor.size(), 0);
 }
 
 void cls_VideoFile_handler::Position_after_XML_header() {
