@@ -226,6 +226,24 @@ TEST_F(Avi_Files, LyingIndexAndChunks) {
   EXPECT_EQ(handler_.Frame_in_store(), 0);
 }
 
+TEST_F(Avi_Files, LeadingHeadersAndTheTextStream) {
+  test::Avi_Plan plan;
+  plan.frames = Frames(2, 200);
+  test::Avi_File avi = test::Make_Avi(plan);
+  ASSERT_TRUE(Open(Write("h.avi", avi.bytes)));
+  handler_.Read_Headers();
+  int32_t length = 0;
+  const uint8_t* address = nullptr;
+  handler_.get_AVI_strh(length, address);
+  ASSERT_EQ(length, 56);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(address), 8), "vidsdvsd");
+  handler_.get_AVI_strf(length, address);
+  EXPECT_EQ(length, 40);
+  EXPECT_EQ(handler_.Text_Length(), 0);
+  handler_.Get_Text_buffer(1, length, address);
+  EXPECT_EQ(length, 0);
+}
+
 TEST_F(Avi_Files, PrivateChunksAndTheHeaderChunk) {
   test::Avi_Plan plan;
   plan.frames = Frames(2, 100);

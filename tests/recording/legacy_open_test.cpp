@@ -13,6 +13,7 @@
 #include "core/error_trap.h"
 #include "core/globals.h"
 #include "header/cls_xml_header.h"
+#include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/dv_dif.h"
 #include "tests/fixtures/dv_builder.h"
@@ -398,6 +399,37 @@ TEST_F(Legacy_Open, TheWriterMakesQVK1RecordingsTheOpenPathReads) {
     handler_.Read_Frame(k, 1);
     EXPECT_EQ(Stored(144000), frames[static_cast<size_t>(k - 1)]);
   }
+}
+
+TEST_F(Legacy_Open, StreamTableFromTheHeader) {
+  test::Qvk1_Plan plan = Qvk1(1, 2);
+  std::vector<test::Stream_Facts> facts(2);
+  facts[0].camera_pos = "1";
+  facts[0].right = "360";
+  facts[0].bottom = "288";
+  facts[0].rotated = "t";
+  facts[1].camera_pos = "2";
+  facts[1].left = "0";
+  facts[1].right = "360";
+  facts[1].bottom = "300";
+  plan.xml = test::Legacy_Header_XML("2", "1", facts);
+  const std::string path = Write("streams.qv2", test::Qvk1_Bytes(plan));
+  ASSERT_TRUE(handler_.Open_File(path));
+  EXPECT_TRUE(handler_.rotated());
+  EXPECT_EQ(handler_.Active_Streams(), 2);
+  EXPECT_TRUE(handler_.pos_Active(2));
+  handler_.Set_Multi_Stream_Size();
+  EXPECT_EQ(handler_.Width(), 720);
+  EXPECT_EQ(handler_.Height(), 300);
+  handler_.Set_stream_active(2, false);  // persists
+  handler_.Set_stream_active(5, false);  // no stream there: nothing
+  EXPECT_EQ(handler_.Camera_pos(2), 2);
+  EXPECT_EQ(handler_.Pos_In_File(3), 0);
+  EXPECT_TRUE(reports_.empty());
+  ASSERT_TRUE(handler_.Open_File(path));
+  EXPECT_EQ(handler_.Active_Streams(), 1);
+  EXPECT_FALSE(handler_.pos_Active(2));
+  EXPECT_THROW(handler_.Pos_In_File(7), VbError);
 }
 
 TEST_F(Legacy_Open, ExtraDataIsFoundOncePerFile) {
