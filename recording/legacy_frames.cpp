@@ -270,6 +270,10 @@ const uint8_t* cls_VideoFile_handler::Frame_address() const {
 }
 
 void cls_VideoFile_handler::Do_Read_DV_extra_data() {
+  if (m_file_suffix != "sdv" && m_file_suffix != "SDV" && m_file_suffix != "qv1" &&
+      m_file_suffix != "qv2") {
+    return;
+  }
   if (!m_DV_Extra_Searched && m_DV_extra_pos == 0) {
     const size_t last =
         std::min(Extra_Search_Last, m_Multi_Buffer.size() >= 4 ? m_Multi_Buffer.size() - 4 : 0);
