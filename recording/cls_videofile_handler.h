@@ -799,8 +799,8 @@ class cls_VideoFile_handler {
   int16_t num_Fields_Gross() const;
   bool Has_Model() const { return m_Has_Model; }
   const std::string& video_codec() const { return m_video_codec; }
-  // 2 removable, 3 fixed, 4 network (the system's drive-type numbers) for the recording's file
-  // system; 0 while none was found.
+  // The system's drive-type number of the recording's drive (2 removable, 3 fixed, 4 network,
+  // 5 CD-ROM, 6 RAM disk); 0 while none was found.
   int32_t DriveType() const { return m_DriveType; }
   int32_t DV_Frame_Size() const { return m_DV_Frame_Size; }
   bool Raw_DV() const { return m_Raw_DV; }

@@ -2,13 +2,13 @@
 // AVI reader's way in, renaming, and the small members around the open file.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "core/error_trap.h"
 #include "core/file_utils.h"
@@ -17,6 +17,7 @@
 #include "core/trace.h"
 #include "header/cls_xml_header.h"
 #include "platform/dialogs.h"
+#include "platform/drive_info.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
@@ -64,23 +65,12 @@ int32_t FourCC_Code(const std::string& text) {
   return static_cast<int32_t>(v);
 }
 
-// The system's drive-type numbers for the file system holding the path: 4 network, 2
-// removable media, 3 fixed.
+// The system's drive-type numbers (2 removable, 3 fixed, 4 network, 5 CD-ROM, 6 RAM disk) of
+// the drive holding the path; 0 when none is found.
 int32_t Drive_Type_Of(const std::string& path) {
-  struct statfs fs {};
-  if (::statfs(path.c_str(), &fs) != 0) return 0;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-      return 4;
-    case 0x4d44:      // FAT, as on memory cards and sticks
-    case 0x2011BAB0:  // exFAT
-      return 2;
-    default:
-      return 3;
-  }
+  const std::optional<Drive_Info> drive = Drive_Of_Path(path);
+  if (!drive || drive->type == Drive_Type::Unknown) return 0;
+  return static_cast<int32_t>(drive->type) + 1;
 }
 
 }  // namespace
