@@ -79,6 +79,7 @@ class Result_Export_Test : public ::testing::Test {
   }
 
   Frm_results& Load() {
+    main_window_.results_window = nullptr;  // the window it points to goes first
     Frm_results& w = env_.Load();
     main_window_.results_window = &w;
     return w;
