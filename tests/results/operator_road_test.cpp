@@ -1,0 +1,138 @@
+// The operator's whole road in the real windows on the offscreen platform: open a recording in
+// the main window, step to fields with the keys, take lane times with the lane keys, mark a lane
+// that did not start, and export the ranked heat in both formats from the results window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "kernels/binder.h"
+#include "results/frm_results.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/support/temp_folder.h"
+#include "viewer/time_taking.h"
+#include "viewer/viewer.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Operator_Road_Test : public test::Shell_Test {
+ protected:
+  void SetUp() override {
+    Shell_Test::SetUp();
+    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+    out_ = folder_.path() / "exports";
+    fs::create_directory(out_);
+    Write_Ini("Canoe", "export_folder", out_.string(), g_Ini_File);
+  }
+  void TearDown() override {
+    Shell_Test::TearDown();
+    Reset_Kernels_Binding();
+    g_Popup_Lane = -1;
+    g_Compiled = false;
+  }
+
+  QWidget* Slider() const { return window->findChild<QWidget*>("Slider_play"); }
+  std::string Main_Text(const char* name) const {
+    return window->findChild<QLabel*>(name)->text().toStdString();
+  }
+  Frm_results* Results_Window() const {
+    return dynamic_cast<Frm_results*>(Loaded_Window(Frm_results::Form_Name));
+  }
+  template <class T>
+  T* Results_Control(const char* name) const {
+    return Results_Window()->findChild<T*>(name);
+  }
+
+  // Steps forward with the arrow key until the field is on screen.
+  void Step_To(int field) {
+    while (std::stoi(Main_Text("Lbl_frameno")) < field) {
+      QTest::keyClick(Slider(), Qt::Key_Right);
+    }
+    ASSERT_EQ(std::stoi(Main_Text("Lbl_frameno")), field);
+  }
+
+  fs::path out_;
+};
+
+TEST_F(Operator_Road_Test, OpenStepTakeTimesRankAndExport) {
+  test::Recording_Plan plan;
+  plan.width = 96;
+  plan.height = 72;
+  plan.frames = 12;
+  const std::string path = folder_ / "Heat12_1030.qv3";
+  test::Make_Recording(plan).Write(path);
+
+  Load_Shown();
+  window->Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  ASSERT_NE(Results_Window(), nullptr);
+  Slider()->setFocus();
+
+  // Lane 3 first, then lane 5, then lane 1, each at the field on screen; lane 2 did not start.
+  std::map<int, std::string> shown_time;
+  const std::pair<int, int> takes[] = {{6, 3}, {9, 5}, {14, 1}};
+  for (const auto& [field, lane] : takes) {
+    Step_To(field);
+    shown_time[lane] = Main_Text("lbl_elapsed_time");
+    QTest::keyClick(Slider(), static_cast<Qt::Key>(Qt::Key_0 + lane));
+  }
+  // Lane 2 from the lane popup menu, opened for that lane.
+  g_Popup_Lane = 2;
+  window->findChild<QAction*>("item_set_did_not_start")->trigger();
+
+  // The ranking as the results window shows it.
+  const char* lanes[] = {"3", "5", "1", "2"};
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_EQ(Results_Window()->Cell(row, Results_rows::Column::Rank), std::to_string(row + 1));
+    EXPECT_EQ(Results_Window()->Cell(row, Results_rows::Column::Lane), lanes[row]);
+  }
+  EXPECT_EQ(Results_Window()->Cell(3, Results_rows::Column::Time), "DNS");
+
+  Results_Control<QRadioButton>("Opt_exp_format_1")->click();
+  Results_Control<QPushButton>("Cmd_export")->click();
+  Results_Control<QRadioButton>("Opt_exp_format_2")->click();
+  Results_Control<QPushButton>("Cmd_export")->click();
+
+  // Each exported time is the elapsed time the operator saw when pressing the lane key.
+  const std::string csv = test::Read_Bytes(out_ / "ZQ_Result_Heat.csv");
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(csv.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 6u) << csv;
+  auto trimmed = [](std::string text) { return text.erase(0, text.find_first_not_of(' ')); };
+  EXPECT_EQ(lines[1].substr(0, lines[1].rfind(';')), "1;3;" + trimmed(shown_time[3]));
+  EXPECT_EQ(lines[2].substr(0, lines[2].rfind(';')), "2;5;" + trimmed(shown_time[5]));
+  EXPECT_EQ(lines[3].substr(0, lines[3].rfind(';')), "3;1;" + trimmed(shown_time[1]));
+  EXPECT_EQ(lines[4], "4;2;DNS");
+  EXPECT_EQ(lines[5], "end");
+
+  const std::string xml = test::Read_Bytes(out_ / "ZQ_Result_Heat12.xml");
+  for (const auto& [lane, place] : std::map<int, int>{{3, 1}, {5, 2}, {1, 3}}) {
+    EXPECT_NE(xml.find("<competitor nbr=\"" + std::to_string(lane) + "\"><elapsed_time>" +
+                       trimmed(shown_time[lane]) + "</elapsed_time>"),
+              std::string::npos)
+        << lane;
+    EXPECT_NE(xml.find("<place>" + std::to_string(place) + "</place>"), std::string::npos);
+  }
+  EXPECT_NE(xml.find("<competitor nbr=\"2\"><elapsed_time>DNS</elapsed_time><place>4</place>"),
+            std::string::npos)
+      << xml;
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].procedure);
+}
+
+}  // namespace
+}  // namespace zv
