@@ -108,6 +108,10 @@ class cls_VideoFile_handler {
   int32_t Mill_Per_Field() const { return m_Mill_Per_Field; }
   bool Read_only() const { return m_Read_only; }
   void Read_only(bool value) { m_Read_only = value; }
+  // When set, Open_RGB_File opens a recording that cannot be had for writing (read-only on
+  // disk, or refused for writing) for viewing, and sets Read_only to whether it did; when clear
+  // (the default) such a recording is refused and Read_only is left alone.
+  void Open_Read_Only_For_Viewing(bool allowed) { m_View_Read_Only = allowed; }
 
   // ---- Identity and display members.
   // True when the header text last handed to the document contains "Zevarine" or "zevarine"
@@ -289,6 +293,7 @@ class cls_VideoFile_handler {
   bool m_Rotated = false;
   int16_t m_Topdelim_Y = 0;
   bool m_Read_only = false;
+  bool m_View_Read_Only = false;
 
   // The slot read last.
   int16_t m_Last_Sample_Num = 0;

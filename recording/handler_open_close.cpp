@@ -45,14 +45,25 @@ class Undo_Unless_Done {
 
 // Opens the recording for reading and writing. A file whose write bits are all clear is
 // read-only, and refused as the system refused such a file (the tests run as root, where the
-// system itself would let the open pass).
-int Open_For_Read_Write(const std::string& path) {
+// system itself would let the open pass). With `view_only_allowed`, a file that cannot be had
+// for writing is opened for reading instead, and `read_only` says so.
+int Open_For_Read_Write(const std::string& path, bool view_only_allowed, bool& read_only) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) Raise(Vb_Error_From_Errno(errno), std::strerror(errno));
   if (!S_ISREG(st.st_mode)) Raise(vberr::Path_File_Access_Error);
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Raise(vberr::Permission_Denied);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  read_only = false;
+  const bool write_bits = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (write_bits) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    const bool refused = errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY;
+    if (!view_only_allowed || !refused) Raise(Vb_Error_From_Errno(errno), std::strerror(errno));
+  } else if (!view_only_allowed) {
+    Raise(vberr::Permission_Denied);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Raise(Vb_Error_From_Errno(errno), std::strerror(errno));
+  read_only = true;
   return fd;
 }
 
@@ -82,7 +93,9 @@ void cls_VideoFile_handler::Open_RGB_File() {
     m_Sample_Complete = false;
     g_Sample_Read_Error = false;
 
-    m_Fd = Open_For_Read_Write(m_File_Name);
+    bool read_only = false;
+    m_Fd = Open_For_Read_Write(m_File_Name, m_View_Read_Only, read_only);
+    if (m_View_Read_Only) m_Read_only = read_only;
     m_File_Num = Take_File_Number();
     if (!Read_QV3_Headers()) return;
 

@@ -181,6 +181,9 @@ void Frm_kanot_2::Open_multi_file(const std::string& path) {
     g_File_Goal_Line = {};
     handler.Set_Screen_HDC(picture_large_);
     handler.File_name(path);
+    // A recording another program holds, or one write-protected on disk, is still there to be
+    // looked at; taking times on it says it is read-only.
+    handler.Open_Read_Only_For_Viewing(true);
     handler.Open_RGB_File();
     if (!handler.is_Zevarine()) {
       handler.Close_File();

@@ -285,6 +285,19 @@ TEST_F(OpenRecording, CloseFileBlanksTheWindowAndFallsBackToTheSettingsMarks) {
   EXPECT_EQ(results.Cell(0, Results_rows::Column::Lane), "");
 }
 
+TEST_F(OpenRecording, AWriteProtectedRecordingOpensForViewing) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string path = Make("locked.qv3");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+  w.Handle_Open_File(path);
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(g_Video_File->Read_only());
+  EXPECT_EQ(w.Text("Lbl_Frame_size"), "720*576");
+  EXPECT_TRUE(errors.empty());
+  w.Handle_Open_File(Make("free.qv3"));
+  EXPECT_FALSE(g_Video_File->Read_only());
+}
+
 TEST_F(OpenRecording, CheckFileOpen) {
   Frm_kanot_2& w = Load_Shown();
   dialogs.Expect_Message("No file open!");
