@@ -224,7 +224,8 @@ void Frm_kanot_2::Build_Controls() {
       case Kind::Button: {
         auto* button = new QPushButton(QString::fromUtf8(spec.caption), parent);
         button->setFocusPolicy(Qt::NoFocus);
-        button->installEventFilter(forwarder);
+        const std::string name = spec.name;
+        connect(button, &QPushButton::clicked, this, [name] { Viewer_menu_command(name); });
         control = button;
         break;
       }

@@ -99,6 +99,9 @@ void Frm_kanot_2::Form_Load() {
     Set_text("Lbl_Frame_size", "");
     Set_text("Label_heatID", "");
     Set_visible("Command_resume_capture", false);
+    // Nothing switches the marathon program mode on; were it on, the column starts in its
+    // marathon layout.
+    if (g_Marathon_Mode) Marathon_Options();
     Trace_String("*Command_dollar = " + m_Command_Line);
     if (!m_Command_Line.empty()) Start_Association();
     timer_keyb_event_.start();

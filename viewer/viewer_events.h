@@ -7,7 +7,9 @@
 namespace zv {
 
 // A menu item of the main window whose handler is the viewer's ("item_zoom", "item_play",
-// "menu_result_set_time", ...), by the item's name. False when the viewer has no handler for it.
+// "item_set_time", ...), by the item's name. False when the viewer has no handler for it. The
+// main window also sends here, by name, the clicks on its panel's buttons ("Cmd_play") and the
+// changes of its check boxes that have no procedure of their own in viewer.h.
 bool Viewer_menu_command(std::string_view item);
 
 // Keys on `Slider_play`, with Windows key codes and the Shift/Ctrl/Alt mask (1/2/4). True when
