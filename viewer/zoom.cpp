@@ -6,8 +6,10 @@
 
 #include "core/error_trap.h"
 #include "platform/vb_convert.h"
+#include "recording/cdibsection.h"
 #include "recording/surface_dc.h"
 #include "recording/video_file.h"
+#include "viewer/overlay.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -33,6 +35,31 @@ bool Clip_To_Surface(const Surface_DC& surface, QRectF& source, QRectF& dest) {
                 on.width() * sx, on.height() * sy);
   source = on;
   return true;
+}
+
+// The overlay's part under the zoom box, drawn over the magnified field with the key colour
+// transparent, so the goal line and lane marks are magnified with it.
+void Draw_Overlay_Keyed(QPainter& painter, QRectF source, QRectF dest) {
+  const cDIBSection& overlay = g_Overlay();
+  const uint8_t* bits = overlay.DIBSectionBitsPtr();
+  if (!bits || !overlay.hDC() || !Clip_To_Surface(*overlay.hDC(), source, dest)) return;
+  const QRect from = source.toRect();
+  const uint32_t key = static_cast<uint32_t>(g_Key_Colour) & 0xFFFFFF;
+  const int32_t stride = overlay.BytesPerScanLine();
+  QImage keyed(from.width(), from.height(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < from.height(); ++y) {
+    // Rows lie bottom-up in the surface.
+    const uint8_t* p = bits +
+                       static_cast<ptrdiff_t>(overlay.Height() - 1 - (from.y() + y)) * stride +
+                       3 * from.x();
+    auto* line = reinterpret_cast<uint32_t*>(keyed.scanLine(y));
+    for (int x = 0; x < from.width(); ++x, p += 3) {
+      const uint32_t colour = p[2] | p[1] << 8 | p[0] << 16;
+      line[x] = colour == key ? 0 : 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
+    }
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(dest, keyed);
 }
 
 }  // namespace
@@ -82,6 +109,7 @@ void DO_RGB_Zoom() {
     Draw_Surface(painter, dest, *field, source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   }
+  Draw_Overlay_Keyed(painter, QRectF(g.source), QRectF(g.box));
   QPen pen(Colour_To_QColor(Zoom_Frame_Colour));
   pen.setWidth(Zoom_Frame_Width);
   pen.setStyle(Qt::SolidLine);

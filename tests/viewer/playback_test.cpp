@@ -274,6 +274,7 @@ TEST_F(Playback, TimingCheckStopsAtTheFirstTimeTextThatDoesNotGrow) {
     // The frame that stops playback is drawn but never reaches the slider.
     EXPECT_EQ(shown_, Frames(c.stops_at > 0 ? c.stops_at - 1 : 4));
     EXPECT_EQ(g_Beep_Count - beeps, c.stops_at > 0 ? 1 : 0);
+    g_Beep_Count = beeps;
     Expect_Play_Usable();
   }
   EXPECT_TRUE(recording_.reports.empty());

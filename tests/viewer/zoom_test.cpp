@@ -7,9 +7,11 @@
 #include <QColor>
 #include <QImage>
 
+#include "recording/cdibsection.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/viewer/fake_viewer_window.h"
 #include "tests/viewer/viewer_recording.h"
+#include "viewer/overlay.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_events.h"
 
@@ -85,6 +87,32 @@ TEST_F(Zoom, BoxMagnifiesTheFieldUnderItInAYellowFrame) {
   EXPECT_EQ(Pixel(40, 18), QColor(255, 255, 16));  // right edge
   EXPECT_EQ(Pixel(50, 20), QColor(0, 0, 255));     // beside the box: the field as it was
   EXPECT_EQ(m_Zoom_Rect, QRect(8, 8, 32, 22));
+  EXPECT_TRUE(recording_.reports.empty());
+}
+
+TEST_F(Zoom, TheOverlayIsMagnifiedWithTheField) {
+  Open_Red_Blue();
+  g_Key_Colour = 128 | 128 << 8 | 128 << 16;
+  g_Pict_Width = 64;
+  g_Pict_Height = 48;
+  Create_obj_Graphics();
+  Clear_Graphics();
+  // A white mark two columns wide at columns 10 and 11 of the overlay.
+  g_Overlay().hDC()->Painter().fillRect(10, 0, 2, 48, Qt::white);
+  g_Overlay().hDC()->End_Painting();
+  Overlay_Changed();
+  m_Zoom_Mode = true;
+  m_Zoom_X = m_Zoom_Y = 8;
+  DO_RGB_Zoom();
+  // Columns 10 and 11 land on 12 to 15 of the box; the key colour lets the field through.
+  EXPECT_EQ(Pixel(12, 20), QColor(Qt::white));
+  EXPECT_EQ(Pixel(15, 20), QColor(Qt::white));
+  EXPECT_EQ(Pixel(17, 20), QColor(255, 0, 0));
+  EXPECT_EQ(Pixel(26, 20), QColor(255, 0, 0));
+  g_Overlay().ClearUp();
+  Overlay_Changed();
+  g_Pict_Width = 400;
+  g_Pict_Height = 800;
   EXPECT_TRUE(recording_.reports.empty());
 }
 
