@@ -7,6 +7,8 @@
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "recording/surface_dc.h"
 
@@ -40,6 +42,21 @@ struct Box {
 };
 Box Box_Of(const Point_API& a, const Point_API& b) {
   return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Arial of the cell height, stretched to the mean character width asked for; made once for each
+// size, as the lane marks draw their numbers at every redraw.
+const QFont& Mark_Font(int32_t height, int32_t width) {
+  static std::map<std::pair<int32_t, int32_t>, QFont> fonts;
+  auto it = fonts.find({height, width});
+  if (it != fonts.end()) return it->second;
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(height, 1));
+  font.setWeight(QFont::DemiBold);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const int natural = QFontMetrics(font).averageCharWidth();
+  if (natural > 0 && width > 0) font.setStretch(std::clamp(100 * width / natural, 1, 4000));
+  return fonts.emplace(std::pair{height, width}, font).first->second;
 }
 
 }  // namespace
@@ -182,16 +199,9 @@ int32_t Draw_Styled_Rectangle(Api_DC& hDC, const Point_API& first, const Point_A
 void Draw_Centred_Text(Api_DC& hDC, const QRect& box, const std::string& text, int32_t height,
                        int32_t width) {
   if (!hDC.surface || !hDC.surface->Bits()) return;
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(std::max(height, 1));
-  font.setWeight(QFont::DemiBold);
-  font.setStyleStrategy(QFont::NoAntialias);
-  // The cell's mean character width, as the font was asked for by height and width.
-  const int natural = QFontMetrics(font).averageCharWidth();
-  if (natural > 0 && width > 0) font.setStretch(std::clamp(100 * width / natural, 1, 4000));
   QPainter& painter = hDC.surface->Painter();
   painter.save();
-  painter.setFont(font);
+  painter.setFont(Mark_Font(height, width));
   painter.setPen(Colour_To_QColor(hDC.text_colour));
   painter.setBackgroundMode(hDC.transparent_background ? Qt::TransparentMode : Qt::OpaqueMode);
   painter.setBackground(Colour_To_QColor(hDC.background_colour));

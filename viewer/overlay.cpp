@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,8 @@ namespace zv {
 namespace {
 
 constexpr int32_t RGB(int r, int g, int b) { return r | g << 8 | b << 16; }
+
+constexpr int32_t Key_Block = 16;
 
 // The overlay as the copy onto the picture uses it: the runs of drawn (not key-coloured) pixels
 // of each row, gathered once per redraw. The vectors keep their memory between redraws.
@@ -92,6 +96,12 @@ void Prepare_Keyed() {
   const auto kb = static_cast<uint8_t>((key >> 16) & 0xFF);
   const auto kg = static_cast<uint8_t>((key >> 8) & 0xFF);
   const auto kr = static_cast<uint8_t>(key & 0xFF);
+  std::array<uint8_t, 3 * Key_Block> key_block{};
+  for (size_t i = 0; i < key_block.size(); i += 3) {
+    key_block[i] = kb;
+    key_block[i + 1] = kg;
+    key_block[i + 2] = kr;
+  }
   const int32_t stride = s.BytesPerScanLine();
   k.row_first.reserve(static_cast<size_t>(k.height) + 1);
   for (int32_t y = 0; y < k.height; ++y) {
@@ -99,6 +109,12 @@ void Prepare_Keyed() {
     const uint8_t* row = bits + static_cast<ptrdiff_t>(k.height - 1 - y) * stride;
     int32_t x = 0;
     while (x < k.width) {
+      // Blocks of 16 key pixels are passed over with one comparison each.
+      if (x + Key_Block <= k.width &&
+          std::memcmp(row + 3 * x, key_block.data(), 3 * Key_Block) == 0) {
+        x += Key_Block;
+        continue;
+      }
       const uint8_t* p = row + 3 * x;
       if (p[0] == kb && p[1] == kg && p[2] == kr) {
         ++x;
@@ -267,9 +283,22 @@ void Create_obj_Graphics() {
 void Clear_Graphics() {
   Trapped("Clear_Graphics of Form Frm_kanot", [] {
     cDIBSection& overlay = g_Overlay();
-    if (!overlay.DIBSectionBitsPtr()) return;
-    // The whole surface in the key colour, pen and brush alike: a plain fill of the same pixels.
-    overlay.Fill_with_RGB(g_Key_Colour);
+    uint8_t* bits = overlay.DIBSectionBitsPtr();
+    if (!bits || overlay.Width() <= 0 || overlay.Height() <= 0) return;
+    if (g_Key_Colour < 0 || g_Key_Colour > 0xFFFFFF) Raise(vberr::Overflow);
+    // The whole surface in the key colour, pen and brush alike: the same pixels as a filled
+    // rectangle, put down as one row copied into every other.
+    const auto key = static_cast<uint32_t>(g_Key_Colour);
+    const size_t row_bytes = 3 * static_cast<size_t>(overlay.Width());
+    for (size_t i = 0; i < row_bytes; i += 3) {
+      bits[i] = static_cast<uint8_t>((key >> 16) & 0xFF);
+      bits[i + 1] = static_cast<uint8_t>((key >> 8) & 0xFF);
+      bits[i + 2] = static_cast<uint8_t>(key & 0xFF);
+    }
+    const int32_t stride = overlay.BytesPerScanLine();
+    for (int32_t row = 1; row < overlay.Height(); ++row) {
+      std::memcpy(bits + static_cast<ptrdiff_t>(row) * stride, bits, row_bytes);
+    }
     Overlay_Changed();
   });
 }

@@ -94,8 +94,9 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
     Put_Back_From_File(*file, Lane, before);
   }
 
+  // The reload redraws the overlay and the field itself; drawing both again here would show
+  // the same picture a millisecond later.
   Complete_Result_Array();
-  New_Graphics();
   // The delta time counts from the first finisher: only a real time stored moves it.
   if (stored && Heat_result < Time_DSQ && m_Timed_Boats == 1) Lbl_delta_time_Click();
   SliderPlay_Focus();

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "kernels/binder.h"
 #include "platform/key_state.h"
+#include "recording/cdibsection.h"
 #include "recording/video_file.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/support/scripted_dialogs.h"
@@ -46,6 +47,9 @@ class Overlay_Test : public ::testing::Test {
 
   void TearDown() override {
     if (g_Video_File) g_Video_File->Close_File();
+    // No overlay left for the tests that follow.
+    g_Overlay().ClearUp();
+    Overlay_Changed();
     Reset_State();
     Set_Error_Report_Sink({});
     g_Ini_File.clear();
@@ -74,6 +78,7 @@ class Overlay_Test : public ::testing::Test {
     g_Lane_Line_Length = 200;
     g_Pict_Width = 400;
     g_Pict_Height = 800;
+    g_Beep_Count = 0;
     g_Current_Lane = -1;
     g_Popup_Lane = -1;
     Release_All_Vk();
