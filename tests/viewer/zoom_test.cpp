@@ -216,6 +216,19 @@ TEST_F(Zoom, DraggingMovesTheBoxWithTheField) {
   EXPECT_TRUE(recording_.reports.empty());
 }
 
+TEST_F(Zoom, OneMouseMoveDrawsTheBoxOnce) {
+  Open_Red_Blue();
+  window_.Set_slider_range(1, 4);
+  int before = window_.Box().Refreshes();
+  Slider_play_Scroll();
+  const int field_alone = window_.Box().Refreshes() - before;
+  m_Zoom_Mode = true;
+  before = window_.Box().Refreshes();
+  Picture_large_MouseMove(1, 0, 10, 10);
+  // The field once, the box once: the field display's own zoom call inside it draws nothing.
+  EXPECT_EQ(window_.Box().Refreshes() - before, field_alone + 1);
+}
+
 TEST_F(Zoom, RotatedRecordingMagnifiesTheTurnedField) {
   Open_Red_Blue(true);
   m_Zoom_Mode = true;
