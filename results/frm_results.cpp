@@ -231,7 +231,7 @@ void Frm_results::Build_Controls() {
   Place(text_temp, 6480, 4320, 1095, 345);
   text_temp->setVisible(false);
 
-  client_->setFixedSize(Pixels(Window_Width), Pixels(Frames_Top + 5295 + 273));
+  client_->setFixedSize(Pixels(Window_Width), Pixels(Window_Height));
 }
 
 void Frm_results::Build_Menus() {

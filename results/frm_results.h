@@ -48,6 +48,8 @@ class Frm_results : public QMainWindow, public Results_rows {
   static constexpr int Row_Pitch = 300;
   static constexpr int Frames_Top = Row_Top + Row_Count * Row_Pitch + 180;
   static constexpr int Window_Width = 4435;
+  // The designed inner height, grown by as much as the frames moved down for the extra rows.
+  static constexpr int Window_Height = 12648 + (Frames_Top - 7080);
 
   // Form_Load.
   Frm_results();
@@ -60,6 +62,7 @@ class Frm_results : public QMainWindow, public Results_rows {
   std::string Heat() const override;
   void Set_capture_time(const std::string& text) override;
   std::string Capture_time() const override;
+  // Shows the correction in the start-correction frame, whose boxes are not built yet: nothing.
   void Display_Compensate_Mill() override;
   // Empties the four row arrays and Lbl_capture_time; Lbl_heat stays.
   void Clear_Results() override;

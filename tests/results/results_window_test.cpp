@@ -323,6 +323,17 @@ TEST_F(Results_Window_Test, FolderChosenInTheBrowserIsKeptAndCancelChangesNothin
   EXPECT_EQ(g_Export_Folder, chosen);
   EXPECT_EQ(Setting("export_folder"), chosen);
   EXPECT_EQ(env_.Control("Pict_export_folder")->toolTip().toStdString(), chosen);
+
+  // A long folder is broken into lines within the box.
+  const std::string deep = env_.folder / "a rather long folder name for the results of the regatta";
+  fs::create_directory(deep);
+  env_.dialogs.Expect_Folder(deep);
+  QTest::mouseClick(env_.Control("Pict_export_folder"), Qt::LeftButton);
+  const auto lines = Printed(env_.Control<Picture_Box>("Pict_export_folder"));
+  EXPECT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  EXPECT_EQ(joined, deep);
 }
 
 TEST_F(Results_Window_Test, DebugMenuIsHiddenInTheBuiltProgramUnlessCtrlIsHeld) {
