@@ -3,19 +3,10 @@
 // application start-up and opens the recording named on the command line) and runs the event
 // loop until the shut-down has unloaded every window.
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <string>
 
-#include "core/settings.h"
-#include "core/startup.h"
-#include "core/ui/qvk_error_form.h"
+#include "core/ui/core_services.h"
 #include "core/ui/window_registry.h"
-#include "platform/system_facts.h"
-#include "platform/ui/key_filter.h"
-#include "platform/ui/print_layer.h"
-#include "platform/ui/qt_dialogs.h"
-#include "platform/ui/url_open_qt.h"
 #include "recording/video_file.h"
 #include "shell/frm_kanot_2.h"
 
@@ -25,13 +16,7 @@ int main(int argc, char** argv) {
   // visible one closes: a hidden window is still loaded.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  zv::Install_Qt_Dialogs();
-  zv::Install_Desktop_Url_Opener();
-  zv::Install_System_Print_Service();
-  zv::Install_Key_Filter();
-  zv::Install_Error_Report_Window();
-  zv::Set_Monitor_Counter([] { return static_cast<int32_t>(QGuiApplication::screens().size()); });
-  zv::Set_Read_Ini_Start_Up(zv::Zevarine_Initialization);
+  zv::Install_Core_Services();
   zv::Register_Video_File_Handler();
 
   zv::Frm_kanot_2::Set_Command_Line(argc > 1 ? std::string(argv[1]) : std::string());

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/twips.h"
+
 namespace zv {
 
 // The key's value, at most 511 characters; the default when the key is missing or empty, "N/A"
@@ -28,29 +30,7 @@ int16_t Write_Ini(const std::string& section, const std::string& key, const std:
 // runs it. It must set g_Ini_File and run at most once in a program run.
 void Set_Read_Ini_Start_Up(std::function<void()> start_up);
 
-// Section "windowpos": one key per window, its name; the value "left,top,width,height" in
-// twips. Nothing is stored when left or top is below -150 and g_Monitor_Count is exactly 1.
-// A failure shows "Store_Form_Pos error" and the failing statement's number.
-void Store_Form_Pos(const std::string& form_name, int32_t left, int32_t top, int32_t width,
-                    int32_t height);
-
-// The stored position of the window, "0,0" when none was stored. Left and top below -150 or
-// beyond the primary screen's width or height (in twips) come back as 0. Width and height are
-// set only when stored. While g_Compiled is set, a stored text that is not two to four numbers
-// shows "Get_Form_Pos error " and the failing statement's number, and leaves every output as
-// the caller gave it. The off-screen rules apply before the numbers are narrowed to the
-// outputs, so a window stored far right on a wide desktop simply comes back at 0.
-//
-// These two and the helpers below are defined in the window layer (core/ui/form_pos.cpp):
-// only windows have positions, and the screen's size is known there.
-void Get_Form_Pos(const std::string& form_name, int32_t& left, int32_t& top, int32_t& width,
-                  int32_t& height);
-// The same for 16-bit outputs; a number that does not fit them is an overflow, reported as
-// above.
-void Get_Form_Pos(const std::string& form_name, int16_t& left, int16_t& top, int16_t& width,
-                  int16_t& height);
-
-// Twips per screen pixel: the layouts and stored positions assume 96 dots per inch.
-inline constexpr int32_t Twips_Per_Pixel = 15;
+// Section "windowpos" (one key per window, its name; "left,top,width,height" in twips) is kept
+// by Store_Form_Pos and Get_Form_Pos, declared with the windows in core/ui/form_pos.h.
 
 }  // namespace zv

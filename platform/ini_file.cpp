@@ -15,6 +15,7 @@
 
 #include "platform/encoding.h"
 #include "platform/native_path.h"
+#include "platform/trim.h"
 
 namespace zv {
 namespace {
@@ -32,14 +33,6 @@ struct Ini_Line {
   std::string name;   // the section's or the key's name, trimmed
   std::string value;  // the key's value, trimmed and unquoted
 };
-
-bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && Is_Blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && Is_Blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool Is_Ascii(std::string_view s) {
   for (unsigned char c : s) {
@@ -69,7 +62,7 @@ Ini_Line Classify(std::string raw) {
   line.raw = std::move(raw);
   std::string_view body(line.raw);
   while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
-  body = Trim(body);
+  body = Trim(body, Blanks_And_Tabs);
   if (body.empty()) {
     line.kind = Line_Kind::Blank;
   } else if (body.front() == ';') {
@@ -78,11 +71,11 @@ Ini_Line Classify(std::string raw) {
     line.kind = Line_Kind::Section;
     body.remove_prefix(1);
     const size_t close = body.find(']');
-    line.name = std::string(Trim(body.substr(0, close)));
+    line.name = std::string(Trim(body.substr(0, close), Blanks_And_Tabs));
   } else if (const size_t eq = body.find('='); eq != std::string_view::npos) {
     line.kind = Line_Kind::Key;
-    line.name = std::string(Trim(body.substr(0, eq)));
-    std::string_view value = Trim(body.substr(eq + 1));
+    line.name = std::string(Trim(body.substr(0, eq), Blanks_And_Tabs));
+    std::string_view value = Trim(body.substr(eq + 1), Blanks_And_Tabs);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
@@ -273,8 +266,8 @@ std::optional<std::string> Ini_Read_String(const std::string& file, const std::s
   if (file.empty()) return std::nullopt;
   const auto doc = Load(Native_Path(file));
   if (!doc) return std::nullopt;
-  const std::string_view wanted_section = Trim(section);
-  const std::string_view wanted_key = Trim(key);
+  const std::string_view wanted_section = Trim(section, Blanks_And_Tabs);
+  const std::string_view wanted_key = Trim(key, Blanks_And_Tabs);
   for (const auto& range : Sections_Named(*doc, wanted_section)) {
     if (const auto line = Key_Line(*doc, range, wanted_key)) {
       const std::string& value = doc->lines[*line].value;
@@ -289,8 +282,8 @@ int Ini_Write_String(const std::string& file, const std::string& section, const 
                      const std::string& value) {
   if (file.empty()) return ENOENT;
   const fs::path path = Native_Path(file);
-  const std::string sec = One_Line(std::string(Trim(section)));
-  const std::string k = One_Line(std::string(Trim(key)));
+  const std::string sec = One_Line(std::string(Trim(section, Blanks_And_Tabs)));
+  const std::string k = One_Line(std::string(Trim(key, Blanks_And_Tabs)));
   const std::string entry = k + "=" + One_Line(value) + "\r\n";
 
   auto loaded = Load(path);

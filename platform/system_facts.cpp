@@ -13,6 +13,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/trim.h"
+
 namespace zv {
 
 namespace {
@@ -55,20 +57,13 @@ std::optional<std::string> Read_Text(const char* absolute) noexcept {
   }
 }
 
-std::string Trim(std::string text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 // The first line of the file, trimmed; empty when the file cannot be read.
 std::string Read_Line(const char* absolute) noexcept {
   try {
     auto text = Read_Text(absolute);
     if (!text) return {};
     const auto end = text->find('\n');
-    return Trim(text->substr(0, end));
+    return std::string(Trim(text->substr(0, end), White_Space));
   } catch (...) {
     return {};
   }
@@ -76,7 +71,7 @@ std::string Read_Line(const char* absolute) noexcept {
 
 // A whole decimal number at the start of the text, or nothing.
 std::optional<double> Leading_Number(const std::string& text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed(Trim(text, White_Space));
   if (trimmed.empty()) return std::nullopt;
   char* end = nullptr;
   const double value = std::strtod(trimmed.c_str(), &end);
@@ -92,7 +87,9 @@ std::optional<std::string> Colon_Field(const std::string& text, const std::strin
   while (std::getline(lines, line)) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
-    if (Trim(line.substr(0, colon)) == name) return Trim(line.substr(colon + 1));
+    if (Trim(line.substr(0, colon), White_Space) == name) {
+      return std::string(Trim(line.substr(colon + 1), White_Space));
+    }
   }
   return std::nullopt;
 }
@@ -125,7 +122,7 @@ int32_t Field_32(uint64_t bytes) {
 
 // A number of the text as a whole, decimal or hexadecimal, or nothing.
 std::optional<uint64_t> Whole_Number(const std::string& text, int base) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed(Trim(text, White_Space));
   if (trimmed.empty()) return std::nullopt;
   char* end = nullptr;
   errno = 0;
@@ -344,7 +341,7 @@ std::optional<std::string> Os_Pretty_Name() {
     std::istringstream lines(*text);
     std::string line;
     while (std::getline(lines, line)) {
-      line = Trim(line);
+      line = std::string(Trim(line, White_Space));
       if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
       std::string value = line.substr(12);
       if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&

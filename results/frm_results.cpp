@@ -19,6 +19,7 @@
 #include "core/key_states.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "core/ui/form_pos.h"
 #include "core/ui/picture_box.h"
 #include "core/ui/shutdown.h"
 #include "core/ui/window_registry.h"
@@ -38,7 +39,7 @@ namespace {
 const QColor Blue(0, 0, 255);
 const QColor Dark_Red(192, 0, 0);
 
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / Twips_Per_Pixel)); }
+int Pixels(double twips) { return Twips_To_Pixels(twips); }
 
 void Place(QWidget* control, int left, int top, int width, int height) {
   control->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));

@@ -6,6 +6,7 @@
 
 #include "core/formatting.h"
 #include "platform/native_path.h"
+#include "platform/trim.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 #include "results/class_zevarine_result_xml.h"
@@ -17,19 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t Day_Mill = 86400000;
-
-// Blanks only, as the texts were trimmed.
-std::string LTrim(const std::string& text) {
-  const size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
-}
-
-std::string Trim(const std::string& text) {
-  std::string out = LTrim(text);
-  const size_t end = out.find_last_not_of(' ');
-  out.erase(end == std::string::npos ? 0 : end + 1);
-  return out;
-}
 
 // The name stands for one entry of the folder; Export_Name_Part made sure of that, and this
 // states it where the path is made.
@@ -81,7 +69,7 @@ std::string Result_Csv_Text(const Export_Facts& facts) {
       ";" + facts.computer_name + "\r\n";
   for (const Result_Row& row : facts.rows) {
     if (row.place.empty()) break;
-    text += row.place + ";" + row.lane + ";" + LTrim(row.time);
+    text += row.place + ";" + row.lane + ";" + std::string(LTrim(row.time));
     if (!row.delta.empty()) text += ";" + row.delta;
     text += "\r\n";
   }
@@ -123,12 +111,14 @@ void Fill_Course_Document(Class_Zevarine_result_XML& document, const Export_Fact
   document.Heat_Started(Time_Of_Day_Text(facts.heat_start_mill));
   document.Last_Capture(Last_Capture_Text(facts.last_capture_time));
   document.lastFile("True");
-  document.Create_Heat_node(course.heat_id, course.heat_comment, Trim(course.start_label));
+  document.Create_Heat_node(course.heat_id, course.heat_comment,
+                            std::string(Trim(course.start_label)));
   document.Create_Result_Node(course.heat_id);
   for (const Result_Row& row : facts.rows) {
     if (row.place.empty()) break;
-    document.Create_Competitor_Node(course.heat_id, row.lane, Trim(row.time), Trim(row.delta),
-                                    Trim(row.place), "", "");
+    document.Create_Competitor_Node(course.heat_id, row.lane, std::string(Trim(row.time)),
+                                    std::string(Trim(row.delta)), std::string(Trim(row.place)), "",
+                                    "");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/trace.h"
+#include "core/ui/form_pos.h"
 #include "core/ui/qvk_error_form.h"
 #include "core/ui/shutdown.h"
 #include "core/ui/window_hooks.h"

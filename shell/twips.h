@@ -12,10 +12,6 @@
 
 namespace zv {
 
-inline int Twips_To_Pixels(double twips) {
-  return static_cast<int>(std::lround(twips / Twips_Per_Pixel));
-}
-
 // Left, top, width and height in twips.
 inline void Place_Twips(QWidget* control, int left, int top, int width, int height) {
   control->setProperty("zv_twips", QRect(left, top, width, height));

@@ -27,6 +27,7 @@
 #include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
 #include "platform/print.h"
+#include "platform/twips.h"
 #include "platform/url_open.h"
 #include "platform/vb_error.h"
 
@@ -34,8 +35,7 @@ namespace zv {
 
 namespace {
 
-constexpr double Twips_Per_Pixel = 15.0;
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / Twips_Per_Pixel)); }
+int Pixels(double twips) { return Twips_To_Pixels(twips); }
 
 std::function<void()>& Specials_Hook() {
   static std::function<void()> hook;

@@ -7,14 +7,13 @@
 #include <cmath>
 
 #include "core/ui/window_registry.h"
+#include "platform/twips.h"
 
 namespace zv {
 
 namespace {
 
-constexpr double Twips_Per_Pixel = 15.0;
-
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / Twips_Per_Pixel)); }
+int Pixels(double twips) { return Twips_To_Pixels(twips); }
 
 // The designed client area and the place of the two controls, in twips.
 constexpr double Design_Width = 4032;

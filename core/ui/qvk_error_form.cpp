@@ -22,10 +22,12 @@
 #include "core/settings.h"
 #include "core/trace.h"
 #include "core/ui/window_registry.h"
+#include "core/ui/window_utils.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/exit.h"
 #include "platform/print.h"
+#include "platform/twips.h"
 #include "platform/url_open.h"
 
 namespace zv {
@@ -33,7 +35,7 @@ namespace zv {
 namespace {
 
 // The layout is given in twips; the screen has 15 twips to the pixel.
-int Px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int Px(int twips) { return Twips_To_Pixels(twips); }
 void Place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(Px(left), Px(top), Px(width), Px(height));
 }
@@ -187,13 +189,7 @@ void QVK_error_form::QVK_Error_Initialize() {
       Q(g_OS_Name + "\n" + "CPU = " + g_CPU_Bitness + " OS = " + g_OS_Bitness));
 }
 
-void QVK_error_form::MakeTopMost(QWidget* window) {
-  if (!window) return;
-  const bool visible = window->isVisible();
-  window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  // Changing a window's flags hides it; a shown window comes back where it was.
-  if (visible) window->show();
-}
+void QVK_error_form::MakeTopMost(QWidget* window) { Set_Window_TopMost(window); }
 
 void QVK_error_form::Show_Report(const std::string& errdesc, int32_t errnum, int32_t errline,
                                  const std::string& errproc, const std::string& Err_Extra) {

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "core/error_trap.h"
+#include "core/ui/window_utils.h"
 
 namespace zv {
 
@@ -98,31 +99,20 @@ Qt::WindowFlags Title_Bar_Hints(Qt::WindowFlags flags) {
   return flags | hints | Qt::CustomizeWindowHint;
 }
 
-void Set_Flags_In_Place(QWidget* window, Qt::WindowFlags flags) {
-  if (window->windowFlags() == flags) return;
-  // Changing the flags hides the window; it comes back where it was.
-  const bool visible = window->isVisible();
-  const QRect geometry = window->geometry();
-  window->setWindowFlags(flags);
-  if (visible) {
-    window->setGeometry(geometry);
-    window->show();
-  }
-}
-
 void Remove_Close(QWidget* window, bool revert) {
   if (!window) return;
   if (Close_Guard* guard = Guard_Of(window)) {
     if (!revert) return;
     const Qt::WindowFlags original = guard->Original_Flags();
     delete guard;
-    Set_Flags_In_Place(window, original);
+    Set_Window_Flags_In_Place(*window, original);
     return;
   }
   if (revert) return;
   auto* guard = new Close_Guard(window, window->windowFlags());
   window->installEventFilter(guard);
-  Set_Flags_In_Place(window, Title_Bar_Hints(window->windowFlags()) & ~Qt::WindowCloseButtonHint);
+  Set_Window_Flags_In_Place(*window,
+                            Title_Bar_Hints(window->windowFlags()) & ~Qt::WindowCloseButtonHint);
 }
 
 }  // namespace

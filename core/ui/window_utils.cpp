@@ -27,19 +27,18 @@ void Set_Box_Font(Picture_Box& box, const QString& family, double size, std::opt
   box.setFont(font);
 }
 
-// Changing a window's flags hides it; it comes back where it was.
-template <class Change>
-void Change_Window_Flags(QWidget& window, Change&& change) {
+}  // namespace
+
+void Set_Window_Flags_In_Place(QWidget& window, Qt::WindowFlags flags) {
+  if (window.windowFlags() == flags) return;
   const bool visible = window.isVisible();
   const QRect geometry = window.geometry();
-  change();
+  window.setWindowFlags(flags);
   if (visible) {
     window.setGeometry(geometry);
     window.show();
   }
 }
-
-}  // namespace
 
 float Right_Edge(const QWidget& control) {
   const QRect r = Outer_Geometry(control);
@@ -112,7 +111,7 @@ void Snapshot_Window() {
 
 void Set_Window_TopMost(QWidget* window) {
   if (!window) return;
-  Change_Window_Flags(*window, [&] { window->setWindowFlag(Qt::WindowStaysOnTopHint, true); });
+  Set_Window_Flags_In_Place(*window, window->windowFlags() | Qt::WindowStaysOnTopHint);
   window->raise();
 }
 
@@ -124,14 +123,12 @@ void SetFormFullScreen(QWidget* window) {
     if (!screen) return;
     const QRect full = screen->geometry();
     const bool had_caption = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-    Change_Window_Flags(*window, [&] {
-      Qt::WindowFlags flags = window->windowFlags();
-      flags.setFlag(Qt::FramelessWindowHint, had_caption);
-      // A window that names its own title-bar buttons (as one without a Close command does)
-      // would get its title bar straight back from the toolkit: frameless means without them.
-      if (had_caption) flags.setFlag(Qt::CustomizeWindowHint, false);
-      window->setWindowFlags(flags);
-    });
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, had_caption);
+    // A window that names its own title-bar buttons (as one without a Close command does)
+    // would get its title bar straight back from the toolkit: frameless means without them.
+    if (had_caption) flags.setFlag(Qt::CustomizeWindowHint, false);
+    Set_Window_Flags_In_Place(*window, flags);
     // The outer frame covers the screen: the inner size is the screen less the frame.
     const QSize frame_extra = window->frameGeometry().size() - window->geometry().size();
     window->resize(full.size() - frame_extra);

@@ -30,6 +30,9 @@ void Print_Wrapped(Picture_Box& box, const std::string& text);
 // Copies the image of the active window to the clipboard (what the Print Screen key did), then
 // waits 500 ms handling events. Without an active window the clipboard is left alone.
 void Snapshot_Window();
+// Gives the window these flags. Changing a window's flags hides it: a shown window comes back
+// shown, where it was and at its size.
+void Set_Window_Flags_In_Place(QWidget& window, Qt::WindowFlags flags);
 // Puts the window above every window that is not topmost, without moving or sizing it.
 void Set_Window_TopMost(QWidget* window);
 // Spreads the window over the whole primary screen and switches its title bar: a window with

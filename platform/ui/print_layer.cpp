@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QString>
 
+#include "platform/twips.h"
 #include "platform/vb_error.h"
 
 namespace zv {
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double Twips_Per_Inch = 1440.0;
 constexpr double Twips_Per_Point = 20.0;
-constexpr double Twips_Per_Pixel = 15.0;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

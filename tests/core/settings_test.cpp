@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/ui/form_pos.h"
 #include "platform/vb_error.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"

@@ -11,7 +11,14 @@
 #include <QWindow>
 #include <cmath>
 
+#include "core/error_trap.h"
 #include "core/globals.h"
+#include "core/settings.h"
+#include "core/ui/core_services.h"
+#include "core/ui/qvk_error_form.h"
+#include "platform/dialogs.h"
+#include "platform/system_facts.h"
+#include "platform/ui/key_filter.h"
 #include "tests/support/fake_clock.h"
 
 namespace zv {
@@ -107,6 +114,37 @@ TEST(Window_Utils_Test, TopMostWindowStaysWhereItWas) {
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.geometry(), before);
+}
+
+TEST(Window_Utils_Test, TheErrorReportsTopMostIsTheSameHelper) {
+  QWidget window;
+  window.setGeometry(60, 70, 220, 120);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect before = window.geometry();
+  QVK_error_form::MakeTopMost(&window);
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.geometry(), before);
+  // Flags already as asked: the window is not touched at all.
+  const WId id = window.winId();
+  Set_Window_Flags_In_Place(window, window.windowFlags());
+  EXPECT_EQ(window.winId(), id);
+}
+
+TEST(Window_Utils_Test, OneCallInstallsEveryCoreService) {
+  Dialog_Provider* const scripted = Current_Dialog_Provider();
+  Set_Monitor_Counter({});
+  ASSERT_EQ(Count_Monitors(), 0);
+  Install_Core_Services();
+  // The monitor count comes from the application's screens: the one-monitor rule holds.
+  EXPECT_EQ(Count_Monitors(), QGuiApplication::screens().size());
+  EXPECT_NE(Current_Dialog_Provider(), scripted);
+  Set_Dialog_Provider(scripted);
+  Remove_Key_Filter();
+  Set_Monitor_Counter({});
+  Set_Read_Ini_Start_Up(nullptr);
+  Set_Error_Report_Sink({});
 }
 
 TEST(Window_Utils_Test, FullScreenSwitchesTheTitleBarAndCoversTheScreen) {
