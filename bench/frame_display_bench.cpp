@@ -12,7 +12,8 @@
 // viewer's field display (Slider_play_Scroll) into a main window's picture box, with the overlay
 // copied over the field and the field-number and time labels written. A table at the end gives
 // each as a multiple of the bare decode, with the aim beside it, and the heap allocations per
-// field made by the program's own code.
+// field made by the program's own code. With --benchmark_repetitions the table takes each
+// step's median; a single run its best.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -351,15 +352,25 @@ class Side_By_Side : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      if (run.error_occurred || run.iterations == 0) continue;
+      // With repetitions the median stands for the step (other programs may share the
+      // machine); without, a run counts as it is, and several only by their best.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto [it, fresh] = best_.emplace(run.benchmark_name(), seconds);
+      const std::string name = run.run_name.function_name;
+      if (median) {
+        medians_[name] = seconds;
+        continue;
+      }
+      auto [it, fresh] = best_.emplace(name, seconds);
       if (!fresh) it->second = std::min(it->second, seconds);
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    for (const auto& [name, seconds] : medians_) best_[name] = seconds;
     const auto bare = best_.find("bare decode");
     if (bare == best_.end()) return;
     std::printf("\n%-26s %10s %10s %7s %5s %12s\n", "per field", "ms", "decode ms", "ratio", "aim",
@@ -384,7 +395,7 @@ class Side_By_Side : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> best_;
+  std::map<std::string, double> best_, medians_;
 };
 
 }  // namespace
