@@ -30,6 +30,7 @@
 #include "recording/avi_info.h"
 #include "recording/cdibsection.h"
 #include "recording/draw_box.h"
+#include "recording/dv_decode.h"
 #include "recording/jpeg_decode.h"
 #include "recording/qv3_container.h"
 
@@ -886,7 +887,10 @@ class cls_VideoFile_handler {
   int16_t Text_Length() const;
   const uint8_t* text_adress() const { return m_Text_Buffer.data(); }
   const uint8_t* Extra_Data_Addr() const { return m_Multi_Buffer.data(); }
-  void Force_Reread_Frame() { m_Last_Decoded = {0, 0, 0}; }
+  void Force_Reread_Frame() {
+    m_Last_Decoded = {0, 0, 0};
+    m_Decoded_Frame = 0;
+  }
   // The data of the frame in store (as the drawing gets it) and its length in bytes.
   const uint8_t* Frame_Data() const { return m_Frame_Data; }
   size_t Frame_Data_Length() const { return m_Frame_Data_Length; }
@@ -919,6 +923,40 @@ class cls_VideoFile_handler {
   // Rewrites the text chunk of the frame in store; "Text buffer overflow at rewrite!" when it
   // does not fit.
   void Put_Text_buffer(const uint8_t* address, int32_t length);
+
+  // -- Drawing legacy DV frames and fields. The frame in store is decoded by the DV decoding
+  // layer (recording/dv_decode.h) into a frame surface, once per frame however many of its
+  // fields are drawn; "draw into a surface" below scales that picture to the surface's size.
+  // The overlay mode: 0 none, 1 (and any other) keep the current frame in the source surface,
+  // 2 and 3 the luminance-keyed copy, 4 the cross-fade with the first frame by Blend_faktor/30.
+  void Overlay(int16_t mode) { m_Overlay_Mode = mode; }
+  void Blend_faktor(int16_t weight) { m_Blend_Faktor = weight; }
+  // Reads frame Frameno (0 draws frame 1, and gives 1 back) of the stream and draws it into the
+  // box (or, in mode 0 with To_DC, into that surface), mirrored, turned or through the overlay.
+  void Draw_Frame(int32_t& Frameno, Draw_Box* p_box, int16_t mirror, int16_t Stream_Number,
+                  cDIBSection* To_DC, int16_t Rotate);
+  // One field, line-doubled from its frame (fields 1 and 2 are frame 1).
+  void Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16_t Reversed, int16_t Stream_Number,
+                    int16_t Rotate);
+  // One field by row copies: row r of the frame onto rows r and r + 1, never past the last row.
+  void Draw_Field(int32_t FieldNo, Draw_Box& p_box, int16_t Reversed, int16_t Stream_Number);
+  void Draw_field_multi2(int32_t, Draw_Box&) {}
+  void Draw_field_multi3(int32_t, Draw_Box&) {}
+  void Draw_Panned_frame(int16_t Frameno, Draw_Box& p_box, int16_t PanX, int16_t PanY);
+  void Blit_Frame(cDIBSection& target, int32_t Width, int32_t Height);
+  void Refresh_field(Draw_Box& p_box, int16_t Rotate);
+  void Refresh_frame(int16_t index, Draw_Box& p_box);
+  void Restore_target(int32_t frame);
+  // "source" or "target"; any other name draws nowhere.
+  void Store_frame(int32_t& frame, const std::string& name);
+  void Reset_Overlay(Draw_Box& p_box);
+  void Store_OL_Source();
+  void Read_ff();
+  // The overlay surfaces: 0 source, 1 target, 2 first frame (null before an open).
+  cDIBSection* Overlay_Surface(int index) const;
+  int64_t DV_Decodes() const { return m_DV_Decoder.Decodes(); }
+  // The field surface Draw_Field fills.
+  const cDIBSection& Field_Surface() const { return m_Field_Surface; }
 
   // -- The DV side of the capture writer (QVK1 recordings and raw DV frames).
   void Add_Header_padding();
@@ -1027,6 +1065,22 @@ class cls_VideoFile_handler {
   std::vector<uint8_t> m_AVI_strf;
   std::vector<uint8_t> m_AVI_Chunk;
   int32_t m_Last_DV_Timecode_Frame = 0;
+  // Decodes the frame in store (stream s of a .sdv) into the frame surface, unless it holds
+  // that frame already; then scales it into the target. False when there is nothing to decode.
+  bool Decode_Store();
+  bool Draw_Store_Into(cDIBSection& target);
+  void Size_Overlay(int32_t width, int32_t height);
+  void Paint(cDIBSection& surface, Draw_Box& box);
+  DV_Decoder m_DV_Decoder;
+  cDIBSection m_DV_Frame_Surface;
+  int32_t m_Decoded_Frame = 0;
+  int16_t m_Decoded_Stream = 0;
+  bool m_Overlay_Ready = false;
+  int32_t m_Last_Field = 0;
+  int16_t m_Overlay_Mode = 0;
+  int16_t m_Blend_Faktor = 0;
+  int32_t m_Draw_Result = 0;
+  cDIBSection m_Field_Surface;
   // Luminance inputs and results, which nothing sets or reads.
   std::array<int32_t, 6> m_Lum_RGB{};
   std::array<int32_t, 2> m_Lum_Result{};

@@ -147,6 +147,7 @@ void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Nu
       m_Frame_Data = m_Multi_Buffer.data();
       m_Frame_Data_Length = static_cast<size_t>(m_DV_Frame_Size);
       m_Frame_In_Store = f;
+      m_Current_Stream = 1;
     } else if (m_file_suffix == "avi" || m_file_suffix == "AVI") {
       if (m_File_Name.empty()) return;
       if (!m_Index_Valid && !m_Interleaved_DV) {
@@ -237,6 +238,7 @@ void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Nu
       m_Frame_Data = m_Multi_Buffer.data();
       m_Frame_Data_Length = static_cast<size_t>(streams) * DV_PAL_Frame_Size;
       m_Frame_In_Store = f;
+      m_Current_Stream = Stream_Number;
       int16_t start = 0;
       std::memcpy(&start, m_SDV_Descriptor.data() + 3834, sizeof start);
       m_Legacy_Start_Field = start;

@@ -436,6 +436,10 @@ void cls_VideoFile_handler::Reset_Legacy_State() {
   m_Interleaved_DV = false;
   m_XML_Pos = 0;
   m_After_XML_Pos = 0;
+  m_Overlay_Ready = false;
+  m_Decoded_Frame = 0;
+  m_Decoded_Stream = 0;
+  m_Last_Field = 0;
   m_QVK_Header = {};
 }
 

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   libasound2-dev
+  libavcodec-dev
 )
 
 missing=()
