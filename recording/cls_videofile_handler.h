@@ -958,6 +958,19 @@ class cls_VideoFile_handler {
   // The field surface Draw_Field fills.
   const cDIBSection& Field_Surface() const { return m_Field_Surface; }
 
+  // -- The legacy properties text: its lines by the file's suffix, then the header's selection,
+  // special application and golf lines. Errors reach the caller.
+  std::string Property_String();
+  bool Has_weight_data();
+  int16_t Front_View_Width() const { return 0; }
+  int16_t Front_View_Height() const { return 0; }
+  float model_size_factor();
+  int16_t model_X_offset();
+  int16_t model_Y_offset();
+  // Writes the text buffer back into its frame's text chunk; refused (with a message) on a
+  // CD-ROM or a read-only file.
+  void Rewrite_Text_Buffer(int16_t frameno);
+
   // -- The DV side of the capture writer (QVK1 recordings and raw DV frames).
   void Add_Header_padding();
   void Write_QVK_header_len();

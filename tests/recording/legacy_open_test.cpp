@@ -432,6 +432,34 @@ TEST_F(Legacy_Open, StreamTableFromTheHeader) {
   EXPECT_THROW(handler_.Pos_In_File(7), VbError);
 }
 
+TEST_F(Legacy_Open, PropertiesTextBySuffix) {
+  const std::string dv = Write("clip.dv", Raw_DV(18, true, 2621440 - 18 * 144000));
+  ASSERT_TRUE(handler_.Open_File(dv));
+  EXPECT_EQ(handler_.Property_String(),
+            "File name : " + dv +
+                "\r\nFile size= 2.5 mByte\r\nNum frames = 18\r\nDimensions w*h = 720 * 576\r\n"
+                "NTSC: False\r\nClip length = 0.7 sec\r\n");
+  const std::string tail =
+      "Fps = 25\r\nComment1= 0000\r\nComment2= 0000\r\nComment3= 0000\r\nSubject name = 0000\r\n"
+      "Selection start/end = 0/0\r\nSpecial application =  None\r\n";
+  const std::string one = Write("one.qv2", test::Qvk1_Bytes(Qvk1(2, 1)));
+  ASSERT_TRUE(handler_.Open_File(one));
+  EXPECT_EQ(handler_.Property_String(),
+            "File name : " + one +
+                "\r\nFile size= 0.4 mByte\r\nNum frames = 2\r\nNum streams = 1\r\n"
+                "Clip length = 0.1 sec\r\nDimensions w*h = 720 * 576\r\nNTSC: False\r\n"
+                "Wide-screen = False\r\nRotated = False\r\nFourcc = \r\n" +
+                tail);
+  const std::string two = Write("two.qv2", test::Qvk1_Bytes(Qvk1(3, 2)));
+  ASSERT_TRUE(handler_.Open_File(two));
+  EXPECT_EQ(handler_.Property_String(),
+            "File name : " + two +
+                "\r\nFile size= 0.9 mByte\r\nNum frames = 3*2\r\nNum streams = 2\r\n"
+                "Clip length = 0.1 sec\r\nDimensions w*h = 720 * 576\r\nNTSC: False\r\n"
+                "Wide-screen = False\r\nRotated = False\r\nFourcc = \r\n" +
+                tail + "Stream 2 offset =  0\r\n");
+}
+
 TEST_F(Legacy_Open, ExtraDataIsFoundOncePerFile) {
   struct Case {
     std::optional<size_t> at;
