@@ -971,6 +971,29 @@ class cls_VideoFile_handler {
   // CD-ROM or a read-only file.
   void Rewrite_Text_Buffer(int16_t frameno);
 
+  // -- The legacy extra-data record's comment (80 bytes at 82; an empty text leaves it), written
+  // back with the record where it was read (error 9 when the frame in store has none).
+  std::string Read_Comment() const;
+  void Write_comment(const std::string& text);
+  void Rewrite_DV_Extra_data();
+  // The golf section's swing fields (error 91 when missing).
+  int16_t Impact_field();
+  int16_t Top_field();
+  int16_t Club_Speed() const { return 0; }
+  void Golf_header(bool value) { m_Golf_Header = value; }
+  // 1 for an AVI, else the legacy start field; the end is never set.
+  int16_t Trimmed_Start() const;
+  int16_t Trimmed_End() const { return 0; }
+  bool Has_DV_Header() const;
+  // The field count less the start field, from the frame count at every call.
+  void Calculate_Number_of_Fields();
+  // Stream 1's selection from the field on display (or cleared); each persists.
+  void Set_Start_frame();
+  void Set_End_frame();
+  void Clear_Start_Frame();
+  void Clear_End_Frame();
+  void Clear_in_Store();
+
   // -- The DV side of the capture writer (QVK1 recordings and raw DV frames).
   void Add_Header_padding();
   void Write_QVK_header_len();
@@ -1094,6 +1117,7 @@ class cls_VideoFile_handler {
   int16_t m_Blend_Faktor = 0;
   int32_t m_Draw_Result = 0;
   cDIBSection m_Field_Surface;
+  bool m_Golf_Header = false;
   // Luminance inputs and results, which nothing sets or reads.
   std::array<int32_t, 6> m_Lum_RGB{};
   std::array<int32_t, 2> m_Lum_Result{};

@@ -460,6 +460,53 @@ TEST_F(Legacy_Open, PropertiesTextBySuffix) {
                 tail + "Stream 2 offset =  0\r\n");
 }
 
+TEST_F(Legacy_Open, CommentsRoundTripInTheirFrame) {
+  test::Qvk1_Plan plan = Qvk1(2, 1);
+  for (size_t i = 0; i < 2; ++i) {
+    test::DV_Frame_Plan fp;
+    fp.extra_at = 15000;
+    fp.extra.assign(188, 0x5A);
+    plan.frames[i] = test::Make_DV_Frame(fp);
+  }
+  const std::string path = Write("comment.qv2", test::Qvk1_Bytes(plan));
+  const std::vector<uint8_t> before = test::File_Bytes(path);
+  const size_t record = 100005 + 144000 + 15000;  // frame 2's record
+  for (const size_t length : {size_t{80}, size_t{81}}) {
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(handler_.Open_File(path));
+    handler_.Read_Frame(2, 1);
+    const std::string text(length, 'c');
+    handler_.Write_comment(text);
+    EXPECT_EQ(handler_.Read_Comment(), text.substr(0, 80));
+    ASSERT_TRUE(handler_.Open_File(path));
+    handler_.Read_Frame(2, 1);
+    EXPECT_EQ(handler_.Read_Comment(), std::string(80, 'c'));
+    const std::vector<uint8_t> after = test::File_Bytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      const bool comment = i >= record + 82 && i < record + 162;
+      if (!comment && after[i] != before[i]) {
+        ADD_FAILURE() << "byte " << i << " changed";
+        break;
+      }
+    }
+  }
+  handler_.Read_Frame(2, 1);
+  handler_.Write_comment("");  // leaves the comment as it is
+  EXPECT_EQ(handler_.Read_Comment(), std::string(80, 'c'));
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(Legacy_Open, FieldCountFromTheFrameCountAtEveryCall) {
+  ASSERT_TRUE(handler_.Open_File(Write("fields.qv2", test::Qvk1_Bytes(Qvk1(3, 1)))));
+  handler_.Calculate_Number_of_Fields();
+  handler_.Calculate_Number_of_Fields();
+  EXPECT_EQ(handler_.Num_fields(), 6);
+  EXPECT_EQ(handler_.Trimmed_Start(), 0);
+  EXPECT_EQ(handler_.Trimmed_End(), 0);
+  EXPECT_TRUE(handler_.Has_DV_Header());
+}
+
 TEST_F(Legacy_Open, ExtraDataIsFoundOncePerFile) {
   struct Case {
     std::optional<size_t> at;
