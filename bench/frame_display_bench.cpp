@@ -338,8 +338,8 @@ const Step kNew_Frames[] = {
     {"rotated new frame", 0, true, false},
 };
 const Step kSecond_Fields[] = {
-    {"second field", 0.3, false, false},
-    {"second field, larger box", 0.3, false, true},
+    {"second field", 0.25, false, false},
+    {"second field, larger box", 0.25, false, true},
     {"rotated second field", 0, true, false},
 };
 // The whole display of a field: handler, overlay and labels.

@@ -50,6 +50,27 @@ __attribute__((target("ssse3"))) void Convert_Row_Ssse3(const uint8_t* from, uin
   Convert_Row_Plain(from + 3 * x, onto + x, count - x);
 }
 
+// Enlarging, four neighbouring box pixels take their pixels from within 12 bytes of the
+// surface's row: one 16-byte load and one byte shuffle (a mask per group of four, made once per
+// draw) make all four. The caller keeps every load within the surface's memory.
+__attribute__((target("ssse3"))) void Gather_Groups_Ssse3(const uint8_t* row,
+                                                          const int32_t* group_offsets,
+                                                          const uint8_t* masks, size_t groups,
+                                                          uint32_t* onto) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  for (size_t g = 0; g < groups; ++g) {
+    const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group_offsets[g]));
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 16 * g));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(onto + 4 * g),
+                     _mm_or_si128(_mm_shuffle_epi8(bgr, mask), opaque));
+  }
+}
+
+bool Has_Ssse3() {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  return ssse3;
+}
+
 void Convert_Row(const uint8_t* from, uint32_t* onto, int32_t count) {
   static const bool ssse3 = __builtin_cpu_supports("ssse3");
   if (ssse3) {
@@ -62,6 +83,8 @@ void Convert_Row(const uint8_t* from, uint32_t* onto, int32_t count) {
 void Convert_Row(const uint8_t* from, uint32_t* onto, int32_t count) {
   Convert_Row_Plain(from, onto, count);
 }
+bool Has_Ssse3() { return false; }
+void Gather_Groups_Ssse3(const uint8_t*, const int32_t*, const uint8_t*, size_t, uint32_t*) {}
 #endif
 
 }  // namespace
@@ -128,6 +151,28 @@ bool Draw_Surface_Direct(QPainter& target, const QRectF& dest, const Surface_DC&
       column_offsets[i] = static_cast<int32_t>(3 * (sx0 + static_cast<int64_t>(x_pos >> 32)));
     }
   }
+  // Enlarged columns (each a surface pixel at most one on from the one before) go by groups of
+  // four box pixels, one load and one shuffle each.
+  thread_local std::vector<int32_t> group_offsets;
+  thread_local std::vector<uint8_t> group_masks;
+  const size_t groups = scaled && sw <= dw && Has_Ssse3() ? columns / 4 : 0;
+  if (groups > 0) {
+    if (group_offsets.size() < groups) group_offsets.resize(groups);
+    if (group_masks.size() < 16 * groups) group_masks.resize(16 * groups);
+    for (size_t g = 0; g < groups; ++g) {
+      const int32_t base = column_offsets[4 * g];
+      group_offsets[g] = base;
+      for (size_t k = 0; k < 4; ++k) {
+        const auto from = static_cast<uint8_t>(column_offsets[4 * g + k] - base);
+        uint8_t* mask = &group_masks[16 * g + 4 * k];
+        mask[0] = from;
+        mask[1] = static_cast<uint8_t>(from + 1);
+        mask[2] = static_cast<uint8_t>(from + 2);
+        mask[3] = 0x80;  // zero, made opaque afterwards
+      }
+    }
+  }
+  const int64_t memory_bytes = static_cast<int64_t>(src.Height()) * stride;
   const int32_t last_memory_row = src.Height() - 1;
   uint64_t y_pos = y_step / 2 + y_step * static_cast<uint64_t>(y_begin - dy0);
   int64_t previous_row = -1;
@@ -147,19 +192,29 @@ bool Draw_Surface_Direct(QPainter& target, const QRectF& dest, const Surface_DC&
       Convert_Row(row + 3 * (sx0 + x_begin - dx0), out, static_cast<int32_t>(columns));
       continue;
     }
+    // A group's 16-byte load reaches up to 13 bytes past its last pixel: groups whose load
+    // would pass the end of the surface's memory are left to the pixel-by-pixel way below.
+    size_t done = 0;
+    if (groups > 0) {
+      const int64_t room = memory_bytes - memory_row * stride;
+      size_t whole_groups = groups;
+      while (whole_groups > 0 && group_offsets[whole_groups - 1] + 16 > room) --whole_groups;
+      Gather_Groups_Ssse3(row, group_offsets.data(), group_masks.data(), whole_groups, out);
+      done = 4 * whole_groups;
+    }
     // Each pixel is taken with one 4-byte load, whose fourth byte belongs to the next pixel or
     // the row's padding; only in the last row of the surface's memory may it lie past the end,
     // and there the last columns are taken byte by byte.
     size_t whole = columns;
     if (memory_row == last_memory_row) {
-      while (whole > 0 && column_offsets[whole - 1] + 4 > stride) --whole;
+      while (whole > done && column_offsets[whole - 1] + 4 > stride) --whole;
     }
-    for (size_t i = 0; i < whole; ++i) {
+    for (size_t i = done; i < whole; ++i) {
       uint32_t pixel;
       std::memcpy(&pixel, row + column_offsets[i], 4);
       out[i] = 0xFF000000u | pixel;
     }
-    for (size_t i = whole; i < columns; ++i) {
+    for (size_t i = std::max(whole, done); i < columns; ++i) {
       const uint8_t* p = row + column_offsets[i];
       out[i] =
           0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];

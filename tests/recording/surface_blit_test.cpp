@@ -38,6 +38,8 @@ TEST(SurfaceBlit, DirectDrawMatchesTheGeneralDraw) {
       {"same size, moved", 37, 23, QRectF(0, 0, 37, 23), QSize(50, 40), QRectF(5, 9, 37, 23)},
       {"enlarged twice", 18, 12, QRectF(0, 0, 18, 12), QSize(36, 24), QRectF(0, 0, 36, 24)},
       {"enlarged unevenly", 72, 57, QRectF(0, 0, 72, 57), QSize(100, 80), QRectF(0, 0, 100, 80)},
+      {"enlarged, odd sizes", 31, 21, QRectF(0, 0, 31, 21), QSize(47, 33), QRectF(0, 0, 47, 33)},
+      {"enlarged from one column", 1, 5, QRectF(0, 0, 1, 5), QSize(9, 7), QRectF(0, 0, 9, 7)},
       {"reduced", 90, 60, QRectF(0, 0, 90, 60), QSize(30, 20), QRectF(0, 0, 30, 20)},
       {"part of the surface", 40, 30, QRectF(8, 4, 20, 10), QSize(60, 30), QRectF(0, 0, 60, 30)},
       {"past the edges", 20, 16, QRectF(0, 0, 20, 16), QSize(24, 18), QRectF(-6, -3, 40, 32)},
