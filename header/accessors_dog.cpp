@@ -14,7 +14,7 @@ using namespace xml;
 
 namespace {
 
-std::string Box_Child(int16_t box, const char* name) { return Record_Child("box", box, name); }
+Query Box_Child(int16_t box, const char* name) { return Record_Child("box", box, name); }
 
 // A camera offset: the text as it stands when it is a number, "0" otherwise or when missing.
 std::string Compensation(const pugi::xml_document& doc, const char* element) {

@@ -18,11 +18,11 @@ using namespace xml;
 
 namespace {
 
-std::string Golf(const char* name) { return In_Section("golf", name); }
-std::string Trace_Child(int16_t channel, const char* name) {
+Query Golf(const char* name) { return In_Section("golf", name); }
+Query Trace_Child(int16_t channel, const char* name) {
   return Record_Child("trace", channel, name);
 }
-std::string Graph_Child(int16_t object, const char* name) {
+Query Graph_Child(int16_t object, const char* name) {
   return Record_Child("graph_object", object, name);
 }
 

@@ -14,7 +14,7 @@ using namespace xml;
 
 namespace {
 
-std::string Stream_Child(int16_t Stream, const char* name) {
+Query Stream_Child(int16_t Stream, const char* name) {
   return Record_Child("stream_header", Stream, name);
 }
 

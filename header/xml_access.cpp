@@ -1,7 +1,9 @@
 #include "header/xml_access.h"
 
+#include <charconv>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 
 #include "core/formatting.h"
 #include "core/xml_check.h"
@@ -10,43 +12,154 @@
 
 namespace zv::xml {
 
-std::string Anywhere(std::string_view name) { return "//" + std::string(name); }
+namespace {
 
-std::string In_Section(std::string_view section, std::string_view name) {
-  return "//" + std::string(section) + "/" + std::string(name);
+// A 16-bit number's plain decimal text, in a buffer of the caller's.
+struct Number_Text {
+  char digits[8];
+  std::string_view text;
+  explicit Number_Text(int16_t number) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text = std::string_view(digits, static_cast<size_t>(end - digits));
+  }
+};
+
+bool Named(pugi::xml_node node, std::string_view name) {
+  return node.type() == pugi::node_element && name == node.name();
 }
 
-std::string Numbered(std::string_view stem, int16_t number) {
-  return "//" + std::string(stem) + std::to_string(number);
+// [@id='id']: some id attribute of the element holds exactly that text.
+bool Has_Id(pugi::xml_node node, std::string_view id) {
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+    if (std::string_view(a.name()) == "id" && id == a.value()) return true;
+  }
+  return false;
 }
 
-std::string Heat_Child(int16_t heat, std::string_view name) {
-  return "//heat_record[@id='" + std::to_string(heat) + "']/" + std::string(name);
+// The first element in document order that meets the test, as "//" walks the document.
+template <class Test>
+pugi::xml_node First_Element(const pugi::xml_document& doc, Test&& test) {
+  for (pugi::xml_node n = doc.first_child(); n;) {
+    if (n.type() == pugi::node_element && test(n)) return n;
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling()) n = n.parent();
+    if (n) n = n.next_sibling();
+  }
+  return {};
 }
 
-std::string Lane_Child(int16_t heat, int16_t lane, std::string_view name) {
-  return "//heat_record[@id='" + std::to_string(heat) + "']//lane_record[@id='" +
-         std::to_string(lane) + "']/" + std::string(name);
-}
-
-std::string Record_Child(std::string_view record, int16_t id, std::string_view name) {
-  return Record(record, id) + "/" + std::string(name);
-}
-
-std::string Record(std::string_view record, int16_t id) {
+std::string Quoted_Id(std::string_view record, int16_t id) {
   return "//" + std::string(record) + "[@id='" + std::to_string(id) + "']";
 }
 
-pugi::xml_node Select(const pugi::xml_document& doc, const std::string& query) {
-  pugi::xpath_node found;
-  try {
-    found = doc.select_node(query.c_str());
-  } catch (const pugi::xpath_exception& e) {
-    // Queries are built from fixed names and numbers only; a bad one is a fault of ours.
-    Raise(vberr::Invalid_Procedure_Call, std::string("XPath: ") + e.what());
+}  // namespace
+
+Query Anywhere(std::string_view name) { return Query(Query::Shape::Anywhere, {}, {}, name); }
+
+Query In_Section(std::string_view section, std::string_view name) {
+  return Query(Query::Shape::In_Section, section, {}, name);
+}
+
+Query Numbered(std::string_view stem, int16_t number) {
+  return Query(Query::Shape::Numbered, stem, {}, {}, number);
+}
+
+Query Heat_Child(int16_t heat, std::string_view name) {
+  return Record_Child("heat_record", heat, name);
+}
+
+Query Lane_Child(int16_t heat, int16_t lane, std::string_view name) {
+  return Query(Query::Shape::Lane_Child, "heat_record", "lane_record", name, heat, lane);
+}
+
+Query Record_Child(std::string_view record, int16_t id, std::string_view name) {
+  return Query(Query::Shape::Record_Child, {}, record, name, 0, id);
+}
+
+Query Record(std::string_view record, int16_t id) {
+  return Query(Query::Shape::Record, {}, record, {}, 0, id);
+}
+
+std::string Query::XPath() const {
+  const std::string name(name_);
+  switch (shape_) {
+    case Shape::XPath:
+      return xpath_;
+    case Shape::Anywhere:
+      return "//" + name;
+    case Shape::In_Section:
+      return "//" + std::string(outer_) + "/" + name;
+    case Shape::Numbered:
+      return "//" + std::string(outer_) + std::to_string(outer_id_);
+    case Shape::Record:
+      return Quoted_Id(record_, id_);
+    case Shape::Record_Child:
+      return Quoted_Id(record_, id_) + "/" + name;
+    case Shape::Lane_Child:
+      return Quoted_Id(outer_, outer_id_) + Quoted_Id(record_, id_) + "/" + name;
   }
-  if (!found.node()) Raise(vberr::Object_Variable_Not_Set);
-  return found.node();
+  return xpath_;
+}
+
+pugi::xml_node Select(const pugi::xml_document& doc, const Query& query) {
+  pugi::xml_node found;
+  const Number_Text id(query.id_);
+  switch (query.shape_) {
+    case Query::Shape::XPath:
+      try {
+        found = doc.select_node(query.xpath_.c_str()).node();
+      } catch (const pugi::xpath_exception& e) {
+        // Queries are built from fixed names and numbers only; a bad one is a fault of ours.
+        Raise(vberr::Invalid_Procedure_Call, std::string("XPath: ") + e.what());
+      }
+      break;
+    case Query::Shape::Anywhere:
+      found = First_Element(doc, [&](pugi::xml_node n) { return Named(n, query.name_); });
+      break;
+    case Query::Shape::In_Section:
+      found = First_Element(doc, [&](pugi::xml_node n) {
+        return Named(n, query.name_) && Named(n.parent(), query.outer_);
+      });
+      break;
+    case Query::Shape::Numbered: {
+      const Number_Text number(query.outer_id_);
+      found = First_Element(doc, [&](pugi::xml_node n) {
+        const std::string_view name = n.name();
+        return name.size() == query.outer_.size() + number.text.size() &&
+               name.starts_with(query.outer_) && name.ends_with(number.text);
+      });
+      break;
+    }
+    case Query::Shape::Record:
+      found = First_Element(
+          doc, [&](pugi::xml_node n) { return Named(n, query.record_) && Has_Id(n, id.text); });
+      break;
+    case Query::Shape::Record_Child:
+      found = First_Element(doc, [&](pugi::xml_node n) {
+        const pugi::xml_node record = n.parent();
+        return Named(n, query.name_) && Named(record, query.record_) && Has_Id(record, id.text);
+      });
+      break;
+    case Query::Shape::Lane_Child: {
+      // "//heat//lane/name": the lane record lies anywhere inside a heat record of that id.
+      const Number_Text heat(query.outer_id_);
+      found = First_Element(doc, [&](pugi::xml_node n) {
+        const pugi::xml_node lane = n.parent();
+        if (!Named(n, query.name_) || !Named(lane, query.record_) || !Has_Id(lane, id.text))
+          return false;
+        for (pugi::xml_node up = lane.parent(); up; up = up.parent()) {
+          if (Named(up, query.outer_) && Has_Id(up, heat.text)) return true;
+        }
+        return false;
+      });
+      break;
+    }
+  }
+  if (!found) Raise(vberr::Object_Variable_Not_Set);
+  return found;
 }
 
 std::string Element_Text(pugi::xml_node node) {

@@ -1,6 +1,7 @@
 #pragma once
 // How every typed accessor of the recording header reaches its element, written once:
-//  - the query forms (one XPath expression per call, first match in document order, no cache);
+//  - the query forms (each the first match of one XPath expression in document order, found
+//    afresh on every call: no cache);
 //  - the value forms (text as is, 16-bit and 32-bit numbers, the two true/false conventions);
 //  - the four ways a member meets a missing element or a bad text.
 // An accessor then only names its element, its value form and its family:
@@ -23,24 +24,75 @@ namespace zv::xml {
 
 // ---- Query forms. A number is the plain decimal text of its 16-bit value ("1", "-3", never
 // "01"), which is how the builder writes the id attributes; the match is textual.
+//
+// Each form stands for one XPath expression and selects exactly what that expression selects
+// first in document order, but the fixed forms are found by walking the document itself: a
+// field shown on screen reads the heat's start this way, and a query text built and compiled per
+// read would cost every field heap allocations and a compile. Any other XPath text is a query
+// too (compiled per call), for the rare reader that needs one.
+class Query {
+ public:
+  // Any XPath expression.
+  Query(const char* xpath) : shape_(Shape::XPath), xpath_(xpath) {}
+  Query(std::string xpath) : shape_(Shape::XPath), xpath_(std::move(xpath)) {}
+
+  // The XPath expression the query stands for.
+  std::string XPath() const;
+  operator std::string() const { return XPath(); }
+  friend bool operator==(const Query& query, std::string_view xpath) {
+    return query.XPath() == xpath;
+  }
+
+ private:
+  enum class Shape : uint8_t {
+    XPath,
+    Anywhere,
+    In_Section,
+    Numbered,
+    Record,
+    Record_Child,
+    Lane_Child
+  };
+  Query(Shape shape, std::string_view outer, std::string_view record, std::string_view name,
+        int16_t outer_id = 0, int16_t id = 0)
+      : shape_(shape), outer_(outer), record_(record), name_(name), outer_id_(outer_id), id_(id) {}
+
+  friend Query Anywhere(std::string_view name);
+  friend Query In_Section(std::string_view section, std::string_view name);
+  friend Query Numbered(std::string_view stem, int16_t number);
+  friend Query Heat_Child(int16_t heat, std::string_view name);
+  friend Query Lane_Child(int16_t heat, int16_t lane, std::string_view name);
+  friend Query Record_Child(std::string_view record, int16_t id, std::string_view name);
+  friend Query Record(std::string_view record, int16_t id);
+  friend pugi::xml_node Select(const pugi::xml_document& doc, const Query& query);
+
+  Shape shape_;
+  // The names are views: the forms are made from fixed names (literals) and used at once.
+  std::string_view outer_;   // In_Section: the section; Numbered: the stem; Lane_Child: the heat
+  std::string_view record_;  // Record, Record_Child, Lane_Child: the element carrying the id
+  std::string_view name_;    // the element selected (none for Record)
+  int16_t outer_id_ = 0;     // Lane_Child: the heat's id; Numbered: the number
+  int16_t id_ = 0;           // Record, Record_Child, Lane_Child: the record's id
+  std::string xpath_;        // XPath only
+};
 
 // "//name": the first element of that name anywhere.
-std::string Anywhere(std::string_view name);
+Query Anywhere(std::string_view name);
 // "//section/name".
-std::string In_Section(std::string_view section, std::string_view name);
+Query In_Section(std::string_view section, std::string_view name);
 // "//" + stem + number: "//lane_x_1" (never lane_x_10), "//file_comment3".
-std::string Numbered(std::string_view stem, int16_t number);
+Query Numbered(std::string_view stem, int16_t number);
 // "//heat_record[@id='heat']/name".
-std::string Heat_Child(int16_t heat, std::string_view name);
+Query Heat_Child(int16_t heat, std::string_view name);
 // "//heat_record[@id='heat']//lane_record[@id='lane']/name".
-std::string Lane_Child(int16_t heat, int16_t lane, std::string_view name);
+Query Lane_Child(int16_t heat, int16_t lane, std::string_view name);
 // "//record[@id='id']/name" for box, marathonclass, stream_header, trace, graph_object.
-std::string Record_Child(std::string_view record, int16_t id, std::string_view name);
+Query Record_Child(std::string_view record, int16_t id, std::string_view name);
 // "//record[@id='id']": the record itself (an animation line).
-std::string Record(std::string_view record, int16_t id);
+Query Record(std::string_view record, int16_t id);
 
 // The first node the query selects, in document order. Error 91 when it selects nothing.
-pugi::xml_node Select(const pugi::xml_document& doc, const std::string& query);
+pugi::xml_node Select(const pugi::xml_document& doc, const Query& query);
 
 // An element's text content: the texts of all its descendants, joined in document order.
 std::string Element_Text(pugi::xml_node node);
@@ -87,11 +139,11 @@ struct Letters {
 // 1. No error trap: a missing element is error 91, a bad text 13 or 6, all reaching the caller.
 // A write whose element is missing changes nothing before it fails.
 template <class V>
-typename V::type Get(const pugi::xml_document& doc, const std::string& query) {
+typename V::type Get(const pugi::xml_document& doc, const Query& query) {
   return V::Read(Element_Text(Select(doc, query)));
 }
 template <class V>
-void Let(pugi::xml_document& doc, const std::string& query, const typename V::type& value) {
+void Let(pugi::xml_document& doc, const Query& query, const typename V::type& value) {
   const std::string text = V::Write(value);
   Replace_Text(Select(doc, query), text);
 }
@@ -107,7 +159,7 @@ T Fallback(T fallback, Body&& body) {
   }
 }
 template <class V>
-typename V::type Get_Or(const pugi::xml_document& doc, const std::string& query,
+typename V::type Get_Or(const pugi::xml_document& doc, const Query& query,
                         typename V::type fallback) {
   return Fallback(std::move(fallback), [&] { return Get<V>(doc, query); });
 }
@@ -115,7 +167,7 @@ typename V::type Get_Or(const pugi::xml_document& doc, const std::string& query,
 // 3. Skip on failure: the failing step is passed over. A read keeps the value its result held
 // before the step (the empty text, 0, or a preset such as "n"); a write stores nothing.
 template <class V>
-typename V::type Get_Skipping(const pugi::xml_document& doc, const std::string& query,
+typename V::type Get_Skipping(const pugi::xml_document& doc, const Query& query,
                               typename V::type preset = {}) {
   try {
     return Get<V>(doc, query);
@@ -124,8 +176,7 @@ typename V::type Get_Skipping(const pugi::xml_document& doc, const std::string& 
   }
 }
 template <class V>
-void Let_Skipping(pugi::xml_document& doc, const std::string& query,
-                  const typename V::type& value) {
+void Let_Skipping(pugi::xml_document& doc, const Query& query, const typename V::type& value) {
   try {
     Let<V>(doc, query, value);
   } catch (...) {

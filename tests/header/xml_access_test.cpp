@@ -126,6 +126,74 @@ TEST(Xml_Access, QueryFormsMatchNumbersAsExactText) {
   EXPECT_EQ(Error_Of([&] { xml::Get<xml::Text>(doc, xml::Heat_Child(2, "a")); }), 91);
 }
 
+// The query forms find their element by walking the document; each must select the very node
+// its XPath expression selects first, in documents that bend every rule of the shapes: records
+// nested in records, a first record without the child, a child under another record, ids that
+// differ only in text, duplicate names in other sections, and elements that are missing.
+TEST(Xml_Access, EveryFormSelectsWhatItsXPathSelects) {
+  pugi::xml_document doc =
+      Doc("<h><lane_x_10>150</lane_x_10><x><lane_x_1>15</lane_x_1></x><lane_x_1>16</lane_x_1>"
+          "<heat_record id='01'><a>zero-one</a></heat_record>"
+          "<heat_record id='1'><b>no a here</b>"
+          "<heat_record id='1'><a>nested</a><lane_record id='3'><t>n3</t></lane_record>"
+          "</heat_record><a>outer</a>"
+          "<lane_record id='3'><t>3</t></lane_record>"
+          "<x><lane_record id='4'><u>first</u><t>4</t><t>4b</t></lane_record></x></heat_record>"
+          "<lane_record id='5'><t>outside</t></lane_record>"
+          "<heat_record id='2'><lane_record id='5'><t>5</t></lane_record></heat_record>"
+          "<heat_record><a>no id</a></heat_record><heat_record id='-1'><a>minus</a></heat_record>"
+          "<box id='7'/><box id='7'><d>second</d></box><box id='-2'><d>minus</d></box>"
+          "<anp_line id='7'>seven</anp_line><anp_line id='7'>again</anp_line>"
+          "<zevarine><event_name>ev</event_name></zevarine><event_name>loose</event_name>"
+          "<golf><x><top_field>deep</top_field></x><top_field>9</top_field></golf>"
+          "<file_comment-1>neg</file_comment-1><file_comment1>pos</file_comment1>"
+          "<![CDATA[<heat_record id='9'><a>text</a></heat_record>]]><!-- <box id='8'/> --></h>");
+  const xml::Query queries[] = {
+      xml::Anywhere("lane_x_1"),
+      xml::Anywhere("event_name"),
+      xml::Anywhere("h"),
+      xml::Anywhere("missing"),
+      xml::Anywhere("heat_record"),
+      xml::In_Section("zevarine", "event_name"),
+      xml::In_Section("golf", "top_field"),
+      xml::In_Section("x", "lane_x_1"),
+      xml::In_Section("golf", "missing"),
+      xml::Numbered("lane_x_", 1),
+      xml::Numbered("lane_x_", 10),
+      xml::Numbered("lane_x_", 2),
+      xml::Numbered("file_comment", -1),
+      xml::Numbered("file_comment", 1),
+      xml::Heat_Child(1, "a"),
+      xml::Heat_Child(1, "b"),
+      xml::Heat_Child(-1, "a"),
+      xml::Heat_Child(9, "a"),
+      xml::Heat_Child(2, "a"),
+      xml::Lane_Child(1, 3, "t"),
+      xml::Lane_Child(1, 4, "t"),
+      xml::Lane_Child(1, 5, "t"),
+      xml::Lane_Child(2, 5, "t"),
+      xml::Lane_Child(2, 3, "t"),
+      xml::Lane_Child(1, 4, "missing"),
+      xml::Record_Child("box", 7, "d"),
+      xml::Record_Child("box", -2, "d"),
+      xml::Record_Child("box", 8, "d"),
+      xml::Record("anp_line", 7),
+      xml::Record("box", 7),
+      xml::Record("box", 8),
+      xml::Record("heat_record", 1),
+  };
+  for (const xml::Query& query : queries) {
+    const std::string xpath = query;
+    SCOPED_TRACE(xpath);
+    pugi::xml_node walked, compiled;
+    const int32_t walk_error = Error_Of([&] { walked = xml::Select(doc, query); });
+    const int32_t xpath_error = Error_Of([&] { compiled = xml::Select(doc, xpath); });
+    EXPECT_EQ(walk_error, xpath_error);
+    EXPECT_EQ(walked, compiled);
+    EXPECT_EQ(compiled, doc.select_node(xpath.c_str()).node());
+  }
+}
+
 TEST(Xml_Access, FamiliesOnAMissingElement) {
   pugi::xml_document doc = Doc("<h><e></e><n>abc</n></h>");
   EXPECT_EQ(xml::Get_Or<xml::Text>(doc, "//missing", "fallback"), "fallback");

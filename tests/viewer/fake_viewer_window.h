@@ -53,31 +53,27 @@ class Fake_Viewer_Window final : public Viewer_window {
     if (g_Viewer_window == this) g_Viewer_window = nullptr;
   }
 
+  // A control seen before is looked up and its text assigned in place, so showing a field costs
+  // the stand-in no allocation once the texts have grown (tests count the display's own).
   void Set_text(std::string_view control, const std::string& text) override {
-    texts_[std::string(control)] = text;
+    Put(texts_, control, text);
     if (on_set_text) on_set_text(control);
   }
   std::string Text(std::string_view control) const override {
-    auto it = texts_.find(std::string(control));
+    auto it = texts_.find(control);
     return it == texts_.end() ? std::string() : it->second;
   }
   bool Checked(std::string_view control) const override {
-    auto it = checked_.find(std::string(control));
+    auto it = checked_.find(control);
     return it != checked_.end() && it->second;
   }
-  void Set_checked(std::string_view control, bool on) override {
-    checked_[std::string(control)] = on;
-  }
-  void Set_enabled(std::string_view control, bool on) override {
-    enabled_[std::string(control)] = on;
-  }
+  void Set_checked(std::string_view control, bool on) override { Put(checked_, control, on); }
+  void Set_enabled(std::string_view control, bool on) override { Put(enabled_, control, on); }
   bool Enabled(std::string_view control) const {
-    auto it = enabled_.find(std::string(control));
+    auto it = enabled_.find(control);
     return it == enabled_.end() || it->second;
   }
-  void Set_visible(std::string_view control, bool on) override {
-    visible_[std::string(control)] = on;
-  }
+  void Set_visible(std::string_view control, bool on) override { Put(visible_, control, on); }
 
   int32_t Slider_value() const override { return slider_value; }
   void Set_slider_value(int32_t value) override {
@@ -132,11 +128,21 @@ class Fake_Viewer_Window final : public Viewer_window {
   std::function<void(std::string_view control)> on_set_text;
 
  private:
+  template <class T>
+  static void Put(std::map<std::string, T, std::less<>>& map, std::string_view control,
+                  const T& value) {
+    if (auto it = map.find(control); it != map.end()) {
+      it->second = value;
+    } else {
+      map.emplace(std::string(control), value);
+    }
+  }
+
   Image_Box box_;
-  std::map<std::string, std::string> texts_;
-  std::map<std::string, bool> checked_;
-  std::map<std::string, bool> enabled_;
-  std::map<std::string, bool> visible_;
+  std::map<std::string, std::string, std::less<>> texts_;
+  std::map<std::string, bool, std::less<>> checked_;
+  std::map<std::string, bool, std::less<>> enabled_;
+  std::map<std::string, bool, std::less<>> visible_;
 };
 
 }  // namespace zv::test
