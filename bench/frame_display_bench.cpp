@@ -13,7 +13,7 @@
 // copied over the field and the field-number and time labels written. A table at the end gives
 // each as a multiple of the bare decode, with the aim beside it, and the heap allocations per
 // field made by the program's own code. With --benchmark_repetitions the table takes each
-// step's median; a single run its best.
+// step's median; a single run its best. Last, the two header reads of every field alone.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -211,6 +211,20 @@ void Second_Field(benchmark::State& state, const Step* step) {
   Note_Allocations(state, *step, allocations);
 }
 
+// The header reads every field makes (the heat's start time and start counter), looked up in the
+// document as it is now.
+void Heat_Start_Reads(benchmark::State& state, const Step* step) {
+  Viewer v(*step);
+  int64_t sum = 0;
+  const int64_t before = g_Allocations.load();
+  for (auto _ : state) {
+    sum += v.handler.RGB_startmill();
+    sum += v.handler.Start_HDMI_events(1);
+    benchmark::DoNotOptimize(sum);
+  }
+  Note_Allocations(state, *step, g_Allocations.load() - before);
+}
+
 // A main window as the field display sees it, keeping its labels in texts of their own that are
 // long enough from the start, so the window itself costs a field no allocation.
 class Bench_Window final : public Viewer_window {
@@ -345,6 +359,7 @@ const Step kSecond_Fields[] = {
 // The whole display of a field: handler, overlay and labels.
 const Step kShown_New_Frame = {"new frame, shown", 1.2, false, false};
 const Step kShown_Second_Field = {"second field, shown", 0.15, false, false};
+const Step kHeat_Start_Reads = {"heat start reads", 0, false, false};
 
 // The console report as usual, then every step against the bare decode in one table.
 class Side_By_Side : public benchmark::ConsoleReporter {
@@ -382,6 +397,7 @@ class Side_By_Side : public benchmark::ConsoleReporter {
     }
     rows.push_back(&kShown_New_Frame);
     rows.push_back(&kShown_Second_Field);
+    rows.push_back(&kHeat_Start_Reads);
     for (const Step* row : rows) {
       const auto it = best_.find(row->name);
       if (it == best_.end()) continue;
@@ -422,6 +438,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(kShown_Second_Field.name, Shown_Second_Field, &kShown_Second_Field)
       ->Unit(benchmark::kMillisecond);
+
+  benchmark::RegisterBenchmark(kHeat_Start_Reads.name, Heat_Start_Reads, &kHeat_Start_Reads)
+      ->Unit(benchmark::kMicrosecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

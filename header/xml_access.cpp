@@ -24,8 +24,14 @@ struct Number_Text {
   }
 };
 
+// The element's name is exactly `name`. Most names differ in their first letters, so the text is
+// compared as it goes, with no length taken first.
 bool Named(pugi::xml_node node, std::string_view name) {
-  return node.type() == pugi::node_element && name == node.name();
+  const char* text = node.name();
+  for (const char c : name) {
+    if (*text++ != c) return false;
+  }
+  return *text == 0 && node.type() == pugi::node_element;
 }
 
 // [@id='id']: some id attribute of the element holds exactly that text.
@@ -36,19 +42,24 @@ bool Has_Id(pugi::xml_node node, std::string_view id) {
   return false;
 }
 
-// The first element in document order that meets the test, as "//" walks the document.
+// The first element in document order that meets the test, as "//" walks the document. The
+// library's own traversal steps from node to node; the test sees each node once and the walk
+// ends at the first match.
 template <class Test>
-pugi::xml_node First_Element(const pugi::xml_document& doc, Test&& test) {
-  for (pugi::xml_node n = doc.first_child(); n;) {
-    if (n.type() == pugi::node_element && test(n)) return n;
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
+pugi::xml_node First_Element(const pugi::xml_document& doc, const Test& test) {
+  struct Walker final : pugi::xml_tree_walker {
+    const Test& test;
+    pugi::xml_node found;
+    explicit Walker(const Test& t) : test(t) {}
+    bool for_each(pugi::xml_node& node) override {
+      if (!test(node)) return true;
+      found = node;
+      return false;
     }
-    while (n && !n.next_sibling()) n = n.parent();
-    if (n) n = n.next_sibling();
-  }
-  return {};
+  } walker(test);
+  pugi::xml_node root = doc;
+  root.traverse(walker);
+  return walker.found;
 }
 
 std::string Quoted_Id(std::string_view record, int16_t id) {
@@ -129,7 +140,8 @@ pugi::xml_node Select(const pugi::xml_document& doc, const Query& query) {
       found = First_Element(doc, [&](pugi::xml_node n) {
         const std::string_view name = n.name();
         return name.size() == query.outer_.size() + number.text.size() &&
-               name.starts_with(query.outer_) && name.ends_with(number.text);
+               name.starts_with(query.outer_) && name.ends_with(number.text) &&
+               n.type() == pugi::node_element;
       });
       break;
     }
@@ -139,17 +151,18 @@ pugi::xml_node Select(const pugi::xml_document& doc, const Query& query) {
       break;
     case Query::Shape::Record_Child:
       found = First_Element(doc, [&](pugi::xml_node n) {
+        if (!Named(n, query.name_)) return false;
         const pugi::xml_node record = n.parent();
-        return Named(n, query.name_) && Named(record, query.record_) && Has_Id(record, id.text);
+        return Named(record, query.record_) && Has_Id(record, id.text);
       });
       break;
     case Query::Shape::Lane_Child: {
       // "//heat//lane/name": the lane record lies anywhere inside a heat record of that id.
       const Number_Text heat(query.outer_id_);
       found = First_Element(doc, [&](pugi::xml_node n) {
+        if (!Named(n, query.name_)) return false;
         const pugi::xml_node lane = n.parent();
-        if (!Named(n, query.name_) || !Named(lane, query.record_) || !Has_Id(lane, id.text))
-          return false;
+        if (!Named(lane, query.record_) || !Has_Id(lane, id.text)) return false;
         for (pugi::xml_node up = lane.parent(); up; up = up.parent()) {
           if (Named(up, query.outer_) && Has_Id(up, heat.text)) return true;
         }
