@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
+#include <unordered_map>
 
 #include "core/error_trap.h"
 #include "core/globals.h"
@@ -287,7 +288,7 @@ void Frm_kanot_2::Index_Names() {
 }
 
 QObject* Frm_kanot_2::Named(std::string_view name) const {
-  auto it = names_.find(std::string(name));
+  auto it = names_.find(name);
   if (it == names_.end()) {
     Raise(vberr::Object_Variable_Not_Set,
           "Object variable or With block variable not set: " + std::string(name));
@@ -296,12 +297,12 @@ QObject* Frm_kanot_2::Named(std::string_view name) const {
 }
 
 QWidget* Frm_kanot_2::Control(std::string_view name) const {
-  auto it = names_.find(std::string(name));
+  auto it = names_.find(name);
   return it == names_.end() ? nullptr : qobject_cast<QWidget*>(it->second);
 }
 
 QAction* Frm_kanot_2::Item(std::string_view name) const {
-  auto it = names_.find(std::string(name));
+  auto it = names_.find(name);
   if (it == names_.end()) return nullptr;
   if (auto* action = qobject_cast<QAction*>(it->second)) return action;
   if (auto* menu = qobject_cast<QMenu*>(it->second)) return menu->menuAction();
@@ -309,7 +310,7 @@ QAction* Frm_kanot_2::Item(std::string_view name) const {
 }
 
 QMenu* Frm_kanot_2::Menu(std::string_view name) const {
-  auto it = names_.find(std::string(name));
+  auto it = names_.find(name);
   return it == names_.end() ? nullptr : qobject_cast<QMenu*>(it->second);
 }
 

@@ -15,9 +15,9 @@
 #include <QRect>
 #include <QTimer>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/ui/window_hooks.h"
@@ -191,7 +191,9 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   QImage intro_stage_;
   std::vector<QRect> intro_steps_;
   QTimer timer_keyb_event_;
-  std::unordered_map<std::string, QObject*> names_;
+  // Looked up by a view of the name: a name copied per lookup would cost every field a few
+  // allocations (the labels and menu items the display reads have long names).
+  std::map<std::string, QObject*, std::less<>> names_;
 
   Qt::WindowFlags flags_before_full_;
   bool in_layout_ = false;
