@@ -170,30 +170,38 @@ int32_t Draw_Styled_Line(Api_DC& hDC, const Point_API& first, const Point_API& s
   return result;
 }
 
-int32_t Draw_Styled_Ellipse(Api_DC& hDC, const Point_API& first, const Point_API& second,
-                            int32_t brush_colour, int32_t hatch, int32_t brush_style,
-                            int32_t pen_style, int32_t pen_width, int32_t pen_colour) {
+namespace {
+
+// Draws a filled shape with its own brush and pen, then hands the device context its previous
+// ones back, so a caller's selection survives the drawing.
+int32_t Draw_Filled_Shape(Api_DC& hDC, const Point_API& first, const Point_API& second,
+                          int32_t (*shape)(Api_DC&, const Point_API&, const Point_API&),
+                          int32_t brush_colour, int32_t hatch, int32_t brush_style,
+                          int32_t pen_style, int32_t pen_width, int32_t pen_colour) {
   Api_Brush previous_brush;
   Api_Pen previous_pen;
   const Api_Brush brush = Select_Brush(hDC, brush_colour, hatch, brush_style, previous_brush);
   const Api_Pen pen = Select_Pen(hDC, pen_style, pen_width, pen_colour, previous_pen);
-  const int32_t result = Ellipse_Between(hDC, first, second);
+  const int32_t result = shape(hDC, first, second);
   Unselect_Delete(hDC, brush, previous_brush);
   Unselect_Delete(hDC, pen, previous_pen);
   return result;
 }
 
+}  // namespace
+
+int32_t Draw_Styled_Ellipse(Api_DC& hDC, const Point_API& first, const Point_API& second,
+                            int32_t brush_colour, int32_t hatch, int32_t brush_style,
+                            int32_t pen_style, int32_t pen_width, int32_t pen_colour) {
+  return Draw_Filled_Shape(hDC, first, second, Ellipse_Between, brush_colour, hatch, brush_style,
+                           pen_style, pen_width, pen_colour);
+}
+
 int32_t Draw_Styled_Rectangle(Api_DC& hDC, const Point_API& first, const Point_API& second,
                               int32_t brush_colour, int32_t hatch, int32_t brush_style,
                               int32_t pen_style, int32_t pen_width, int32_t pen_colour) {
-  Api_Brush previous_brush;
-  Api_Pen previous_pen;
-  const Api_Brush brush = Select_Brush(hDC, brush_colour, hatch, brush_style, previous_brush);
-  const Api_Pen pen = Select_Pen(hDC, pen_style, pen_width, pen_colour, previous_pen);
-  const int32_t result = Rectangle_Between(hDC, first, second);
-  Unselect_Delete(hDC, brush, previous_brush);
-  Unselect_Delete(hDC, pen, previous_pen);
-  return result;
+  return Draw_Filled_Shape(hDC, first, second, Rectangle_Between, brush_colour, hatch, brush_style,
+                           pen_style, pen_width, pen_colour);
 }
 
 void Draw_Centred_Text(Api_DC& hDC, const QRect& box, const std::string& text, int32_t height,
