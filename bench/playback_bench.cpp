@@ -9,18 +9,16 @@
 // two frames is the work of one frame.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_program.h"
 #include "core/globals.h"
-#include "kernels/binder.h"
 #include "platform/clock.h"
 #include "recording/video_file.h"
 #include "tests/fixtures/recording_builder.h"
@@ -130,10 +128,7 @@ void Playback(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  g_Compiled = true;
-  Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+  bench::Viewer_Bench_Program program(argc, argv);
   Create_Video_File_Handler("obj_QV3_Player");
   g_Video_File->File_name(Make_Demo_Recording());
   g_Video_File->Open_RGB_File();
@@ -141,10 +136,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("playback, 720 x 576, overlay on", Playback)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(6);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!program.Run(argc, argv)) return 1;
 
   std::vector<double> ms = Frame_Ms();
   if (!ms.empty()) {

@@ -8,19 +8,17 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_program.h"
 #include "core/globals.h"
-#include "kernels/binder.h"
 #include "platform/dialogs.h"
 #include "recording/video_file.h"
 #include "tests/fixtures/recording_builder.h"
@@ -117,10 +115,7 @@ void Header_Write(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  g_Compiled = true;
-  Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+  bench::Viewer_Bench_Program program(argc, argv);
   Answer_OK answers;
   Dialog_Provider* previous = Set_Dialog_Provider(&answers);
 
@@ -162,10 +157,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("header write and flush alone", Header_Write)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(200);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!program.Run(argc, argv)) return 1;
 
     std::printf("\n%-28s %10s %8s\n", "median", "ms", "aim ms");
     for (const auto& [name, ms] : Medians()) {
