@@ -1,48 +1,26 @@
 #pragma once
-// Common ground of the overlay and time-taking tests: the stand-in main window, the program's
-// recording handler on a recording built for the test in a temporary folder, the settings file
-// in that folder, scripted dialogs, and the error reports collected instead of shown.
+// Common ground of the overlay and time-taking tests: the viewer tests' ground (stand-in main
+// window, recording in a temporary folder, settings file, scripted dialogs, error reports
+// collected), with the overlay, lane and key values put back around each test and the overlay
+// made at the picture's size on open.
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "core/error_trap.h"
-#include "core/globals.h"
-#include "kernels/binder.h"
 #include "platform/key_state.h"
 #include "recording/cdibsection.h"
-#include "recording/video_file.h"
-#include "tests/fixtures/recording_builder.h"
-#include "tests/support/scripted_dialogs.h"
-#include "tests/support/temp_folder.h"
-#include "tests/viewer/fake_viewer_window.h"
+#include "tests/viewer/viewer_fixture.h"
 #include "viewer/overlay.h"
 #include "viewer/time_taking.h"
-#include "viewer/viewer.h"
 
 namespace zv::test {
 
-struct Reported_Error {
-  int32_t number;
-  std::string procedure;
-  std::string extra;
-};
-
-class Overlay_Test : public ::testing::Test {
+class Overlay_Test : public Viewer_Test {
  protected:
   void SetUp() override {
-    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
-    was_compiled_ = g_Compiled;
-    g_Compiled = true;
-    g_Ini_File = folder_ / "Zevarine_HDMI.ini";
-    Set_Error_Report_Sink([this](const std::string&, int32_t number, int32_t,
-                                 const std::string& procedure, const std::string& extra) {
-      errors_.push_back({number, procedure, extra});
-    });
+    Viewer_Test::SetUp();
     Reset_State();
-    Create_Video_File_Handler("obj_QV3_Player");
   }
 
   void TearDown() override {
@@ -51,10 +29,7 @@ class Overlay_Test : public ::testing::Test {
     g_Overlay().ClearUp();
     Overlay_Changed();
     Reset_State();
-    Set_Error_Report_Sink({});
-    g_Ini_File.clear();
-    g_Compiled = was_compiled_;
-    Reset_Kernels_Binding();
+    Viewer_Test::TearDown();
   }
 
   static void Reset_State() {
@@ -87,13 +62,7 @@ class Overlay_Test : public ::testing::Test {
   // Writes the recording into the test's folder and opens it with the program's handler, the
   // overlay made at the picture's size as the open path does.
   std::string Open(const Recording_Plan& plan, const std::string& name = "Heat7_1030.qv3") {
-    const std::string path = folder_ / name;
-    Make_Recording(plan).Write(path);
-    g_Video_File->File_name(path);
-    g_Video_File->Open_RGB_File();
-    EXPECT_TRUE(g_Video_File->File_open());
-    window_.Set_slider_range(1, g_Video_File->File_open() ? g_Video_File->Num_fields() : 1);
-    window_.slider_value = 1;
+    const std::string path = Viewer_Test::Open(plan, name);
     g_Pict_Width = static_cast<int16_t>(plan.width);
     g_Pict_Height = static_cast<int16_t>(plan.height);
     Create_obj_Graphics();
@@ -130,18 +99,6 @@ class Overlay_Test : public ::testing::Test {
     QPainter& painter = window_.Box().Painter();
     painter.fillRect(QRectF(QPointF(0, 0), window_.Box().Scale_Size()), colour);
   }
-
-  std::vector<int32_t> Error_Numbers() const {
-    std::vector<int32_t> numbers;
-    for (const auto& e : errors_) numbers.push_back(e.number);
-    return numbers;
-  }
-
-  Temp_Folder folder_;
-  Scripted_Dialogs dialogs_;
-  Fake_Viewer_Window window_;
-  std::vector<Reported_Error> errors_;
-  bool was_compiled_ = false;
 };
 
 }  // namespace zv::test

@@ -23,6 +23,7 @@ namespace zv::test {
 struct Error_Seen {
   int32_t number;
   std::string procedure;
+  std::string extra;
 };
 
 // The viewer's program-wide values back to their start.
@@ -49,8 +50,8 @@ class Viewer_Test : public ::testing::Test {
     g_Compiled = true;
     g_Ini_File = folder_ / "Zevarine_HDMI.ini";
     Set_Error_Report_Sink([this](const std::string&, int32_t number, int32_t,
-                                 const std::string& procedure, const std::string&) {
-      errors_.push_back({number, procedure});
+                                 const std::string& procedure, const std::string& extra) {
+      errors_.push_back({number, procedure, extra});
     });
     Reset_Viewer_State();
     Create_Video_File_Handler("obj_QV3_Player");
