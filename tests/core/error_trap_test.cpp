@@ -13,20 +13,7 @@
 #include "core/formatting.h"
 #include "core/trace.h"
 #include "platform/vb_convert.h"
-
-// Every allocation of this test program is counted, so a test can show that a path allocates
-// nothing.
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_Allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace zv {
 namespace {
@@ -200,7 +187,7 @@ TEST_F(ErrorTrapTest, OwnMessageInsteadOfTheReport) {
 TEST_F(ErrorTrapTest, LiteralPlaceAndTraceTextsAllocateNothingWithoutAViewer) {
   g_Compiled = true;
   detail::g_Trace_State = detail::Trace_State::No_Viewer;
-  const long before = g_Allocations.load();
+  const long before = zv::test::g_Allocations.load();
   const int16_t value = Trapped(
       "Read_RGB_sample of Class Module Class_RGB_file_handler",
       []() -> int16_t {
@@ -209,7 +196,7 @@ TEST_F(ErrorTrapTest, LiteralPlaceAndTraceTextsAllocateNothingWithoutAViewer) {
       },
       " an extra text longer than any short text kept inline");
   Always_Trapped("Paint_Field of Form Frm_kanot_2, a longer place text", [] {});
-  EXPECT_EQ(g_Allocations.load() - before, 0);
+  EXPECT_EQ(zv::test::g_Allocations.load() - before, 0);
   EXPECT_EQ(value, 3);
   detail::g_Trace_State = detail::Trace_State::Not_Looked_Up;
 }

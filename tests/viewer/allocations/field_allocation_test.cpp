@@ -11,36 +11,8 @@
 #include <string>
 
 #include "core/formatting.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/viewer/viewer_fixture.h"
-
-namespace {
-std::atomic<int64_t> g_Allocations{0};
-
-void* Counted(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* Counted(std::size_t size, std::align_val_t align) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a + (size == 0 ? a : 0))) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Counted(size); }
-void* operator new[](std::size_t size) { return Counted(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return Counted(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return Counted(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace zv {
 namespace {
@@ -81,9 +53,9 @@ class Field_Allocations : public test::Viewer_Test {
   // The allocations made while field n is shown.
   int64_t Allocations_Showing(int32_t field) {
     window_.slider_value = field;
-    const int64_t before = g_Allocations.load();
+    const int64_t before = zv::test::g_Allocations.load();
     Slider_play_Scroll();
-    return g_Allocations.load() - before;
+    return zv::test::g_Allocations.load() - before;
   }
 };
 
