@@ -42,7 +42,7 @@ QString Q(std::string_view s) {
 
 enum class Kind { Picture, Frame, Panel, Label, Button, Check, Shape };
 
-struct Control_Spec {
+struct Control_Design {
   Kind kind;
   const char* name;
   const char* caption;
@@ -52,7 +52,7 @@ struct Control_Spec {
 };
 
 // The design of the window: every control in its container, in twips.
-const Control_Spec Controls[] = {
+const Control_Design Controls[] = {
     {Kind::Picture, "Picture_Controlbox", "", 2400, 2160, 2055, 1575, "", false},
     {Kind::Shape, "Shape1_0", "", 120, 120, 255, 255, "Picture_Controlbox", true},
     {Kind::Shape, "Shape1_1", "", 480, 120, 255, 255, "Picture_Controlbox", true},
@@ -199,23 +199,23 @@ void Frm_kanot_2::Build_Controls() {
 
   auto* forwarder = new Click_Forwarder(this);
   std::unordered_map<std::string, QWidget*> containers{{"", client}};
-  for (const Control_Spec& spec : Controls) {
-    QWidget* parent = containers.at(spec.container);
+  for (const Control_Design& entry : Controls) {
+    QWidget* parent = containers.at(entry.container);
     QWidget* control = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
       case Kind::Picture:
       case Kind::Panel: {
         auto* frame = new QFrame(parent);
-        if (spec.kind == Kind::Picture) frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (entry.kind == Kind::Picture) frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         control = frame;
         break;
       }
       case Kind::Frame:
-        control = new QGroupBox(QString::fromUtf8(spec.caption), parent);
+        control = new QGroupBox(QString::fromUtf8(entry.caption), parent);
         break;
       case Kind::Label: {
-        auto* label = new QLabel(QString::fromUtf8(spec.caption), parent);
-        if (Large_Arial(spec.name)) {
+        auto* label = new QLabel(QString::fromUtf8(entry.caption), parent);
+        if (Large_Arial(entry.name)) {
           label->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
           label->setAlignment(Qt::AlignCenter);
         }
@@ -223,17 +223,17 @@ void Frm_kanot_2::Build_Controls() {
         break;
       }
       case Kind::Button: {
-        auto* button = new QPushButton(QString::fromUtf8(spec.caption), parent);
+        auto* button = new QPushButton(QString::fromUtf8(entry.caption), parent);
         button->setFocusPolicy(Qt::NoFocus);
-        const std::string name = spec.name;
+        const std::string name = entry.name;
         connect(button, &QPushButton::clicked, this, [name] { Viewer_menu_command(name); });
         control = button;
         break;
       }
       case Kind::Check: {
-        auto* check = new QCheckBox(QString::fromUtf8(spec.caption), parent);
+        auto* check = new QCheckBox(QString::fromUtf8(entry.caption), parent);
         check->setFocusPolicy(Qt::NoFocus);
-        const std::string name = spec.name;
+        const std::string name = entry.name;
         // Setting the value runs the click handler, as it did on the original check boxes.
         connect(check, &QCheckBox::toggled, this, [name](bool) {
           if (name == "Chk_Show_lanemarks") {
@@ -254,10 +254,10 @@ void Frm_kanot_2::Build_Controls() {
         break;
       }
     }
-    control->setObjectName(QString::fromUtf8(spec.name));
-    Place_Twips(control, spec.left, spec.top, spec.width, spec.height);
-    control->setVisible(spec.visible);
-    containers[spec.name] = control;
+    control->setObjectName(QString::fromUtf8(entry.name));
+    Place_Twips(control, entry.left, entry.top, entry.width, entry.height);
+    control->setVisible(entry.visible);
+    containers[entry.name] = control;
   }
   frame_controls_ = containers.at("Frame_Controls");
   containers.at("Lbl_delta_time")->installEventFilter(forwarder);

@@ -16,7 +16,7 @@ namespace zv {
 
 namespace {
 
-struct Menu_Spec {
+struct Menu_Entry {
   int depth;  // 0 a menu of the menu bar, 1 its item, 2 an item of that item's submenu
   const char* name;
   const char* caption;
@@ -24,7 +24,7 @@ struct Menu_Spec {
 };
 
 // In the order the menus show them. An item followed by deeper items is a submenu.
-const Menu_Spec Menu_Tree[] = {
+const Menu_Entry Menu_Tree[] = {
     {0, "menu_form", "Form", ""},
     {1, "item_open", "Open File", "Ctrl+O"},
     {1, "item_Open_Newest_Root", "Open Newest File", ""},
@@ -167,23 +167,23 @@ void Frm_kanot_2::Build_Menus() {
   QMenu* menus[3] = {nullptr, nullptr, nullptr};
   const size_t count = std::size(Menu_Tree);
   for (size_t i = 0; i < count; ++i) {
-    const Menu_Spec& spec = Menu_Tree[i];
-    const QString name = QString::fromUtf8(spec.name);
-    const QString caption = QString::fromUtf8(spec.caption);
-    const bool holds_items = i + 1 < count && Menu_Tree[i + 1].depth > spec.depth;
+    const Menu_Entry& entry = Menu_Tree[i];
+    const QString name = QString::fromUtf8(entry.name);
+    const QString caption = QString::fromUtf8(entry.caption);
+    const bool holds_items = i + 1 < count && Menu_Tree[i + 1].depth > entry.depth;
     if (holds_items) {
       QMenu* menu =
-          spec.depth == 0 ? menuBar()->addMenu(caption) : menus[spec.depth - 1]->addMenu(caption);
+          entry.depth == 0 ? menuBar()->addMenu(caption) : menus[entry.depth - 1]->addMenu(caption);
       menu->setObjectName(name);
-      menus[spec.depth] = menu;
+      menus[entry.depth] = menu;
       continue;
     }
     // A "-" caption shows as a line, yet the entry is still an item that a click reaches.
-    const std::string item = spec.name;
+    const std::string item = entry.name;
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
-    if (*spec.key) action->setShortcut(QKeySequence(QString::fromUtf8(spec.key)));
-    menus[spec.depth - 1]->addAction(action);
+    if (*entry.key) action->setShortcut(QKeySequence(QString::fromUtf8(entry.key)));
+    menus[entry.depth - 1]->addAction(action);
     if (item == "Item_extension_0") action->setCheckable(true), action->setChecked(true);
     // Nothing shows this one; its command works all the same.
     if (item == "item_handle_mousewheel") action->setVisible(false);
