@@ -16,34 +16,16 @@
 #include "recording/video_file.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/recording/scratch_folder.h"
+#include "tests/support/error_reports.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace zv {
 namespace {
 
-struct Report {
-  std::string description;
-  int32_t number;
-  std::string procedure;
-};
-
 // Error trapping on, as in the built program; every report is kept, and every dialog must be
 // expected.
 class Handler_Open : public ::testing::Test {
  protected:
-  void SetUp() override {
-    was_compiled_ = g_Compiled;
-    g_Compiled = true;
-    Set_Error_Report_Sink([this](const std::string& desc, int32_t num, int32_t,
-                                 const std::string& proc, const std::string&) {
-      reports_.push_back({desc, num, proc});
-    });
-  }
-  void TearDown() override {
-    Set_Error_Report_Sink({});
-    g_Compiled = was_compiled_;
-  }
-
   void Open(const std::string& path) {
     handler_.Close_File();
     handler_.File_name(path);
@@ -76,11 +58,11 @@ class Handler_Open : public ::testing::Test {
     EXPECT_EQ(handler_.Header().XML_string(), "") << why;
   }
 
+  test::Trapped_Reports trapped_;
+  std::vector<test::Error_Report>& reports_ = trapped_.reports;
   test::Scratch_Folder dir_;
   Scripted_Dialogs dialogs_;
   cls_VideoFile_handler handler_;
-  std::vector<Report> reports_;
-  bool was_compiled_ = false;
 };
 
 TEST_F(Handler_Open, OpenCloseAndOpenAProgressiveRecording) {

@@ -18,17 +18,12 @@
 #include "recording/dv_dif.h"
 #include "tests/fixtures/dv_builder.h"
 #include "tests/recording/scratch_folder.h"
+#include "tests/support/error_reports.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace zv {
 namespace {
-
-struct Report {
-  std::string description;
-  int32_t number;
-  std::string procedure;
-};
 
 std::vector<uint8_t> Frame(uint8_t fill, bool pal = true) {
   test::DV_Frame_Plan plan;
@@ -65,19 +60,7 @@ test::Qvk1_Plan Qvk1(int frames, int streams) {
 
 class Legacy_Open : public ::testing::Test {
  protected:
-  void SetUp() override {
-    was_compiled_ = g_Compiled;
-    g_Compiled = true;
-    Set_Error_Report_Sink([this](const std::string& desc, int32_t num, int32_t,
-                                 const std::string& proc, const std::string&) {
-      reports_.push_back({desc, num, proc});
-    });
-  }
-  void TearDown() override {
-    handler_.Close_File();
-    Set_Error_Report_Sink({});
-    g_Compiled = was_compiled_;
-  }
+  void TearDown() override { handler_.Close_File(); }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = dir_ / name;
     test::Write_Bytes(path, bytes);
@@ -89,11 +72,11 @@ class Legacy_Open : public ::testing::Test {
     return data ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>{};
   }
 
+  test::Trapped_Reports trapped_;
+  std::vector<test::Error_Report>& reports_ = trapped_.reports;
   test::Scratch_Folder dir_;
   Scripted_Dialogs dialogs_;
   cls_VideoFile_handler handler_;
-  std::vector<Report> reports_;
-  bool was_compiled_ = false;
 };
 
 TEST_F(Legacy_Open, FrameFactsBySuffix) {
