@@ -124,13 +124,9 @@ void Frm_kanot_2::item_fullscreen_Click() {
     }
     // Back to a normal, sizable window with its title bar.
     if (windowFlags().testFlag(Qt::FramelessWindowHint)) {
-      const bool shown = isVisible();
-      const QRect where = geometry();
       Qt::WindowFlags flags = flags_before_full_ ? flags_before_full_ : windowFlags();
       flags.setFlag(Qt::FramelessWindowHint, false);
-      setWindowFlags(flags);
-      setGeometry(where);
-      if (shown) show();
+      Set_Window_Flags_In_Place(*this, flags);
     }
     showNormal();
     Arrange_Frames();

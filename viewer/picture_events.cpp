@@ -106,8 +106,12 @@ void Picture_large_MouseMove(int Button, int Shift, float X, float Y) {
   Zoom_Picture_MouseMove(Button, Shift, X, Y);
 }
 
+// The focus goes back to the slider so the lane and arrow keys work right after a click.
 void Picture_large_MouseUp(int, int, float, float) {
-  if (!m_Zoom_Mode) g_Current_Lane = -1;
+  Trapped("Picture_large_MouseUp of Form frm_kanot_2", [] {
+    Set_Focus();
+    if (!m_Zoom_Mode) g_Current_Lane = -1;
+  });
 }
 
 }  // namespace zv

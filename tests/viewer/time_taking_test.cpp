@@ -125,9 +125,12 @@ TEST_F(TimeTaking, PopupCommandsOnTheLaneTheClickPicked) {
     // forgets the picked mark, the popup keeps its lane.
     const int popups = window_.popups;
     Picture_large_MouseDown(2, 0, 280, 240);
+    window_.slider_focus = false;
+    g_Main_Activated = true;
     Picture_large_MouseUp(2, 0, 280, 240);
     EXPECT_EQ(window_.popups, popups + 1);
     EXPECT_EQ(g_Current_Lane, -1);
+    EXPECT_TRUE(window_.slider_focus);
     clock_.Advance(10);
     ASSERT_TRUE(Viewer_menu_command(c.item));
     const LaneResult r = Read_Back(3);
