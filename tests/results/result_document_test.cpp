@@ -7,7 +7,7 @@
 #include <string>
 
 #include "results/class_zevarine_result_xml.h"
-#include "tests/results/error_capture.h"
+#include "tests/support/error_reports.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/run_time_error.h"
 #include "tests/support/scripted_dialogs.h"
@@ -203,7 +203,7 @@ TEST_F(Result_Document_Test, LoadingKeepsContentDropsLineBreaksAndAnEmptyDocumen
 }
 
 TEST_F(Result_Document_Test, FailedSaveIsReportedAndLeavesTheOldFileWhole) {
-  test::Error_Capture errors;
+  test::Trapped_Reports errors;
   doc_.Initialize_DOM();
   const fs::path target = folder_.path() / "locked.xml";
   Write_Bytes(target, "old bytes");

@@ -16,7 +16,7 @@
 
 #include "core/settings.h"
 #include "core/system_info.h"
-#include "tests/results/error_capture.h"
+#include "tests/support/error_reports.h"
 #include "tests/results/results_env.h"
 #include "tests/support/fake_clock.h"
 #include "tests/viewer/fake_viewer_window.h"
@@ -237,7 +237,7 @@ TEST_F(Result_Export_Test, AFolderWithAHyphenIsWrittenAsItIs) {
 }
 
 TEST_F(Result_Export_Test, WriteProtectedTargetsAreLeftUntouched) {
-  test::Error_Capture errors;
+  test::Trapped_Reports errors;
   Open_Heat("Heat5_1.qv3", {{3, 62300}});
   for (const char* name : {"ZQ_Result_HeatH7.csv", "ZQ_Result_Heat5.xml"}) {
     Write_Bytes(out_ / name, "earlier");
@@ -257,7 +257,7 @@ TEST_F(Result_Export_Test, WriteProtectedTargetsAreLeftUntouched) {
 }
 
 TEST_F(Result_Export_Test, AFailedWriteIsNeverReportedAsDone) {
-  test::Error_Capture errors;
+  test::Trapped_Reports errors;
   Open_Heat("heat.qv3", {{3, 62300}});
   // A folder where the file should go: the access error of the export folder.
   fs::create_directory(out_ / "ZQ_Result_HeatH7.csv");

@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core/ui/picture_box.h"
 #include "platform/print.h"
-#include "tests/results/error_capture.h"
+#include "tests/support/error_reports.h"
 #include "tests/results/results_env.h"
 #include "tests/viewer/fake_viewer_window.h"
 #include "viewer/results_rows.h"
@@ -298,7 +298,7 @@ TEST_F(Results_Window_Test, FormatIsStoredAndRestored) {
 }
 
 TEST_F(Results_Window_Test, UnknownStoredFormatIsReportedAndCsvStays) {
-  test::Error_Capture errors;
+  test::Trapped_Reports errors;
   ASSERT_EQ(Write_Ini("Canoe", "expformat", "7", g_Ini_File), 1);
   env_.Load();
   ASSERT_EQ(errors.reports.size(), 1u);
