@@ -89,26 +89,33 @@ void Gather_Groups_Ssse3(const uint8_t*, const int32_t*, const uint8_t*, size_t,
 
 }  // namespace
 
-bool Draw_Surface_Direct(QPainter& target, const QRectF& dest, const Surface_DC& src,
-                         const QRectF& source) {
-  if (!src.Bits() || !target.isActive()) return false;
-  QPaintDevice* device = target.device();
-  if (!device || device->devType() != QInternal::Image) return false;
+QImage* Writable_Image_Of(QPainter& painter) {
+  if (!painter.isActive()) return nullptr;
+  QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Image) return nullptr;
   auto* image = static_cast<QImage*>(device);
   const QImage::Format format = image->format();
   if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
       format != QImage::Format_ARGB32_Premultiplied) {
-    return false;
+    return nullptr;
   }
   // Written in place: an image whose pixels another copy shares is left to the painter.
-  if (!image->isDetached()) return false;
-  if (target.hasClipping() || target.opacity() != 1.0) return false;
+  if (!image->isDetached()) return nullptr;
+  if (painter.hasClipping() || painter.opacity() != 1.0) return nullptr;
+  if (painter.deviceTransform().type() > QTransform::TxTranslate) return nullptr;
+  return image;
+}
+
+bool Draw_Surface_Direct(QPainter& target, const QRectF& dest, const Surface_DC& src,
+                         const QRectF& source) {
+  if (!src.Bits()) return false;
+  QImage* image = Writable_Image_Of(target);
+  if (!image) return false;
   const QPainter::CompositionMode mode = target.compositionMode();
   if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
     return false;
   }
   const QTransform t = target.deviceTransform();
-  if (t.type() > QTransform::TxTranslate) return false;
 
   const QRectF d = dest.translated(t.dx(), t.dy());
   if (!Whole(d.x()) || !Whole(d.y()) || !Whole(d.width()) || !Whole(d.height()) ||

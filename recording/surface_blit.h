@@ -7,11 +7,16 @@
 
 #include <QRectF>
 
+class QImage;
 class QPainter;
 
 namespace zv {
 
 class Surface_DC;
+
+// The 32-bit image of its own that the painter draws on, straight, unclipped and opaque, into
+// which a pass may write pixels itself; null when the painter is not such a one.
+QImage* Writable_Image_Of(QPainter& painter);
 
 // Draws the source rectangle of the surface's picture (top-left origin) over dest of the
 // painter's image, as the general draw does with no smoothing. Does nothing and gives false

@@ -25,6 +25,7 @@
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 #include "recording/cdibsection.h"
+#include "recording/surface_blit.h"
 #include "recording/video_file.h"
 #include "viewer/viewer.h"
 #include "viewer/wu_line.h"
@@ -148,18 +149,10 @@ int64_t First_Box_Column(int64_t sx, int64_t w, int64_t d) {
 // pixel. False when the painter is not one this copy stands for.
 bool Blit_Direct(QPainter& painter, int64_t dw, int64_t dh) {
   const Keyed_Overlay& k = State().keyed;
-  if (!painter.isActive()) return false;
-  QPaintDevice* device = painter.device();
-  if (!device || device->devType() != QInternal::Image) return false;
-  auto* image = static_cast<QImage*>(device);
-  const QImage::Format format = image->format();
-  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-      format != QImage::Format_ARGB32_Premultiplied) {
-    return false;
-  }
-  if (!image->isDetached() || painter.hasClipping() || painter.opacity() != 1.0) return false;
+  QImage* image = Writable_Image_Of(painter);
+  if (!image) return false;
   const QTransform t = painter.deviceTransform();
-  if (t.type() > QTransform::TxTranslate || t.dx() != 0 || t.dy() != 0) return false;
+  if (t.dx() != 0 || t.dy() != 0) return false;
   if (dw <= 0 || dh <= 0 || k.width <= 0 || k.height <= 0) return true;
 
   const int64_t w = k.width, h = k.height;
