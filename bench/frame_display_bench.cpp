@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/step_times.h"
 #include "core/globals.h"
 #include "kernels/binder.h"
 #include "recording/cls_videofile_handler.h"
@@ -362,32 +363,13 @@ const Step kShown_Second_Field = {"second field, shown", 0.15, false, false};
 const Step kHeat_Start_Reads = {"heat start reads", 0, false, false};
 
 // The console report as usual, then every step against the bare decode in one table.
-class Side_By_Side : public benchmark::ConsoleReporter {
+class Side_By_Side : public zv::bench::Step_Times_Reporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
-      // With repetitions the median stands for the step (other programs may share the
-      // machine); without, a run counts as it is, and several only by their best.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      const std::string name = run.run_name.function_name;
-      if (median) {
-        medians_[name] = seconds;
-        continue;
-      }
-      auto [it, fresh] = best_.emplace(name, seconds);
-      if (!fresh) it->second = std::min(it->second, seconds);
-    }
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const auto& [name, seconds] : medians_) best_[name] = seconds;
-    const auto bare = best_.find("bare decode");
-    if (bare == best_.end()) return;
+    const std::map<std::string, double> times = Times();
+    const auto bare = times.find("bare decode");
+    if (bare == times.end()) return;
     std::printf("\n%-26s %10s %10s %7s %5s %12s\n", "per field", "ms", "decode ms", "ratio", "aim",
                 "allocations");
     std::vector<const Step*> rows = {&kSlot_Read};
@@ -399,8 +381,8 @@ class Side_By_Side : public benchmark::ConsoleReporter {
     rows.push_back(&kShown_Second_Field);
     rows.push_back(&kHeat_Start_Reads);
     for (const Step* row : rows) {
-      const auto it = best_.find(row->name);
-      if (it == best_.end()) continue;
+      const auto it = times.find(row->name);
+      if (it == times.end()) continue;
       const auto allocs = Allocations_Per_Field().find(row->name);
       char aim[16] = "-";
       if (row->aim > 0) std::snprintf(aim, sizeof aim, "%.2f", row->aim);
@@ -409,9 +391,6 @@ class Side_By_Side : public benchmark::ConsoleReporter {
                   allocs == Allocations_Per_Field().end() ? 0.0 : allocs->second);
     }
   }
-
- private:
-  std::map<std::string, double> best_, medians_;
 };
 
 }  // namespace

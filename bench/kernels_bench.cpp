@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/step_times.h"
 #include "kernels/pelk_graphics.h"
 
 namespace {
@@ -90,38 +91,19 @@ void Run_Memcpy(benchmark::State& state, const Kernel& k) {
 }
 
 // The console report as usual, then the kernels against their memcpy in one table.
-class Side_By_Side : public benchmark::ConsoleReporter {
+class Side_By_Side : public zv::bench::Step_Times_Reporter {
  public:
   explicit Side_By_Side(std::vector<Kernel> kernels) : kernels_(std::move(kernels)) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
-      // With repetitions the median stands for the kernel (other programs may share the
-      // machine); a single run counts as it is, and several only by their best.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      const std::string name = run.run_name.function_name;
-      if (median) {
-        medians_[name] = seconds;
-        continue;
-      }
-      auto [it, fresh] = best_.emplace(name, seconds);
-      if (!fresh) it->second = std::min(it->second, seconds);
-    }
-  }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%-18s %11s %11s %9s %9s %7s %5s\n", "kernel", "kernel us", "memcpy us", "GB/s",
                 "memcpy", "ratio", "aim");
-    for (const auto& [name, seconds] : medians_) best_[name] = seconds;
+    const std::map<std::string, double> times = Times();
     for (const Kernel& k : kernels_) {
-      const auto kernel = best_.find(k.name);
-      const auto copy = best_.find(std::string(k.name) + ".memcpy");
-      if (kernel == best_.end() || copy == best_.end()) continue;
+      const auto kernel = times.find(k.name);
+      const auto copy = times.find(std::string(k.name) + ".memcpy");
+      if (kernel == times.end() || copy == times.end()) continue;
       const double bytes = static_cast<double>(k.read + k.written);
       std::printf("%-18s %11.1f %11.1f %9.2f %9.2f %7.2f %5.1f\n", k.name, kernel->second * 1e6,
                   copy->second * 1e6, bytes / kernel->second / 1e9, bytes / copy->second / 1e9,
@@ -131,7 +113,6 @@ class Side_By_Side : public benchmark::ConsoleReporter {
 
  private:
   std::vector<Kernel> kernels_;
-  std::map<std::string, double> best_, medians_;
 };
 
 }  // namespace
