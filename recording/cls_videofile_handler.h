@@ -755,6 +755,65 @@ class cls_VideoFile_handler {
   int16_t Bren_Camera() const;
   // ==== end of sibling dog-racing header fields ====
 
+  // ==== Benchmark probes of the imaging path ====
+  // Timing probes for one PAL DV frame: decoding a DV sample frame into the frame surface,
+  // line doubling it into the field surface and turning that. No window calls them. The sample
+  // frame is made once per program by the DV encoder from a fixed picture (colour bars over a
+  // grey ramp): the program carries no DV frame of its own. The probes write into the surfaces
+  // the field drawing keeps its frames in, so each one makes the next field draw decode again.
+ public:
+  // The frame and field surfaces to 720 x 576 and the turned one to 576 x 720, the sample loaded
+  // into m_Bench_Sample on the way. Errors reach the caller.
+  void Bench_Prepare();
+  // The first time: the decompression record (format, sample frame, surfaces). Then the sample
+  // decoded into the frame surface; the decode's result (1 or 0) is kept in Draw_Result().
+  void Benchmark_Decomp_Once();
+  // The frame surface line-doubled into the field surface, field m_Field_In_Frame.
+  void Benchmark_Deint_Once();
+  // The field surface turned a quarter into the turned surface (720 x 576 read).
+  void Benchmark_Rotate_Once();
+  // Twenty reads of 144000 bytes at file position 2880000, then "Get time = " and the mean
+  // milliseconds per read. Needs an open file (error 52 without); a short file reads short.
+  void benchmark_getfile();
+  void benchmark_deint() {}
+  void Benchmark_Rotate(int16_t /*rot_version*/) {}
+  void Benchmark_Decomp() {}
+  void benchmark_mirror() {}
+  void Benchmark_Draw_to_Picture() {}
+  void Benchmark_Draw_to_Picture_Once() {}
+  void Benchmark_Draw_to_DC() {}
+  // The results of the timed steps above, which time nothing: 0 each.
+  int32_t Bench_rotate() const { return m_Bench_Results[0]; }
+  int32_t Bench_rotate_asm() const { return m_Bench_Results[1]; }
+  int32_t Bench_deint() const { return m_Bench_Results[2]; }
+  int32_t Bench_mirror() const { return m_Bench_Results[3]; }
+  int32_t Bench_decomp() const { return m_Bench_Results[4]; }
+  int32_t Bench_draw_to_picture() const { return m_Bench_Results[5]; }
+  int32_t Bench_draw_to_DC() const { return m_Bench_Results[6]; }
+  // The result of the last decode into a surface (1 drawn, 0 not).
+  int32_t Draw_Result() const { return m_Draw_Result; }
+  // The decompression record: prepared once, the DV format of the sample, the sample itself.
+  // (The time code of the last DV frame the capture writer appended is kept with the writer.)
+  struct DV_Decompress_Record {
+    bool Prepared = false;
+    Bitmap_Info_Header Format{};
+    std::vector<uint8_t> Sample;
+    const uint8_t* Sample_Addr = nullptr;
+  };
+  const DV_Decompress_Record& DV_Decompress() const { return m_DV_Decompress; }
+  // The sample Bench_Prepare loaded, and the address of its first byte.
+  const std::vector<uint8_t>& Bench_Sample() const { return m_Bench_Sample; }
+  const uint8_t* Bench_Sample_Addr() const { return m_Bench_Sample_Addr; }
+
+ private:
+  // The surfaces were written by a probe: the field drawing must not take them for its own.
+  void Bench_Forget_Drawn();
+  DV_Decompress_Record m_DV_Decompress;
+  std::vector<uint8_t> m_Bench_Sample;
+  const uint8_t* m_Bench_Sample_Addr = nullptr;
+  std::array<int32_t, 7> m_Bench_Results{};
+  // ==== end of benchmark probes ====
+
   // ==== Legacy recordings: the general open path, QVK1, raw DV, .sdv, AVI ====
   // Older recordings: raw DV (.dv), multi-stream DV with a descriptor (.sdv), the QVK1 container
   // (.qv1/.qv2: a 20-byte record, the header XML, then DV frames of all streams side by side)

@@ -100,3 +100,60 @@ bool DV_Decoder::Decode(const uint8_t* frame, size_t length, cDIBSection& surfac
 }
 
 }  // namespace zv
+
+namespace zv {
+
+std::vector<uint8_t> DV_Encode_Frame(const Bgr_Picture& picture) {
+  std::vector<uint8_t> out;
+  const bool pal = picture.height == 576;
+  if (!picture.bits || picture.width != 720 || (!pal && picture.height != 480) ||
+      picture.stride < 3 * picture.width) {
+    return out;
+  }
+  const AVCodec* dv = avcodec_find_encoder(AV_CODEC_ID_DVVIDEO);
+  if (!dv) return out;
+  AVCodecContext* context = avcodec_alloc_context3(dv);
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  if (context && frame && packet) {
+    context->width = picture.width;
+    context->height = picture.height;
+    context->pix_fmt = pal ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV411P;
+    context->time_base = pal ? AVRational{1, 25} : AVRational{1001, 30000};
+    context->thread_count = 1;
+    frame->format = context->pix_fmt;
+    frame->width = context->width;
+    frame->height = context->height;
+    if (avcodec_open2(context, dv, nullptr) == 0 && av_frame_get_buffer(frame, 0) == 0) {
+      const int cw = pal ? 1 : 2;
+      const int ch = pal ? 1 : 0;
+      // BT.601 studio range from full-range red, green, blue; chroma from the block's first pixel.
+      for (int y = 0; y < picture.height; ++y) {
+        const uint8_t* row =
+            picture.bits + static_cast<ptrdiff_t>(picture.height - 1 - y) * picture.stride;
+        for (int x = 0; x < picture.width; ++x) {
+          const int b = row[3 * x], g = row[3 * x + 1], r = row[3 * x + 2];
+          frame->data[0][y * frame->linesize[0] + x] =
+              Clamp((16 * 256 * 256 + 16829 * r + 33039 * g + 6416 * b + 32768) >> 16);
+          if (x % (1 << cw) == 0 && y % (1 << ch) == 0) {
+            frame->data[1][(y >> ch) * frame->linesize[1] + (x >> cw)] =
+                Clamp((128 * 256 * 256 - 9714 * r - 19070 * g + 28784 * b + 32768) >> 16);
+            frame->data[2][(y >> ch) * frame->linesize[2] + (x >> cw)] =
+                Clamp((128 * 256 * 256 + 28784 * r - 24103 * g - 4681 * b + 32768) >> 16);
+          }
+        }
+      }
+      frame->pts = 0;
+      if (avcodec_send_frame(context, frame) == 0 && avcodec_send_frame(context, nullptr) == 0 &&
+          avcodec_receive_packet(context, packet) == 0) {
+        out.assign(packet->data, packet->data + packet->size);
+      }
+    }
+  }
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&context);
+  return out;
+}
+
+}  // namespace zv

@@ -10,10 +10,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "recording/jpeg_encode.h"
 
 namespace zv {
 
 class cDIBSection;
+
+// One DV25 frame made from a picture in the surface layout: 720 x 576 gives a 625-line frame
+// (144000 bytes, 4:2:0), 720 x 480 a 525-line one (120000 bytes, 4:1:1). Empty for another size
+// or when the encoder refuses. The program carries no DV frame of its own; where it needs one it
+// makes it with this.
+std::vector<uint8_t> DV_Encode_Frame(const Bgr_Picture& picture);
 
 class DV_Decoder {
  public:
