@@ -814,6 +814,122 @@ class cls_VideoFile_handler {
   std::array<int32_t, 7> m_Bench_Results{};
   // ==== end of benchmark probes ====
 
+  // ==== Trace points, drawing objects and free texts, the XML dump, the .qv2 conversion ====
+  // (legacy_trace.cpp, legacy_convert.cpp) Members of the sibling products that share the legacy
+  // DV containers; no window of this program calls them.
+  //
+  // A trace record (88 bytes, little-endian) lies in each DV frame at byte 48008 of the frame
+  // data: "QVTD", the number 87, two bytes not interpreted, then X and Y (at 8 and 48) of the two
+  // fields of channels 1 to 10, 16-bit each, element (f, c) at 2 x ((c - 1) x 2 + (f - 1)). A
+  // frame whose data is shorter than the record's end is error 9, never a write outside it.
+ public:
+  static constexpr size_t Trace_Record_Size = 88;
+  static constexpr size_t Trace_Record_Offset = 48008;
+  using Trace_Record = std::array<uint8_t, Trace_Record_Size>;
+  // X or Y of the current record for the field of the frame shown last and the channel; a field
+  // outside 1 to 2 or a channel outside 1 to 10 is error 9.
+  int16_t Trace_X(int16_t channel) const;
+  int16_t Trace_Y(int16_t channel) const;
+  // The header's trace channel settings; the Lets persist. The colour's Get gives 0 on any error.
+  int32_t Trace_Color(int16_t channel);
+  void Trace_Color(int16_t channel, int32_t color);
+  std::string Trace_Name(int16_t channel);
+  void Trace_Name(int16_t channel, const std::string& name);
+  bool Trace_Bezier(int16_t channel);
+  void Trace_Bezier(int16_t channel, bool bezier);
+  int16_t Trace_Thickness(int16_t channel);
+  void Trace_Thickness(int16_t channel, int16_t thickness);
+  // Sets the channel's point for the field shown last, marks the record, puts it into the frame
+  // in store and writes that frame back (the trace array follows when it holds the frame).
+  void Update_Trace_Data(int16_t channel, int16_t x, int16_t y);
+  // Zeroes every point of the current record, puts it into the frame and writes the frame back.
+  void Clear_Trace_Data();
+  // Clear_Trace_Data on every frame of stream 1.
+  void Clear_all_Traces();
+  // Writes the frame in store back where it was read: an AVI's frame chunk, a .qv1/.qv2 frame of
+  // its stream; nothing for other suffixes. Error 9 with no frame in store, 70 when read-only.
+  void Rewrite_DV_frame();
+  // Reads the whole record of the frame in store and where "QVTD" first lies in the frame's
+  // first 100000 bytes (1-based, 0 when absent).
+  void Read_Trace_Data();
+  // The records of every frame of the open recording, stream 1.
+  void Read_Trace_Array();
+  // The point of the channel in the field (frame and parity of the field) from the array.
+  void Trace_Array_Coords(int16_t channel, int32_t field, int16_t& x, int16_t& y) const;
+  // The array's record of the frame into the current record; errors are ignored.
+  void Get_Current_Trace_data(int16_t frame) noexcept;
+  void Debug_Trace_Array() {}
+  void Debug_m_Trace_Data(const std::string&) {}
+  const Trace_Record& Trace_Current() const { return m_Trace_Current; }
+  const Trace_Record& Trace_Read() const { return m_Trace_Read; }
+  int32_t Trace_Pos() const { return m_Trace_Pos; }
+  int32_t Trace_Array_Count() const { return static_cast<int32_t>(m_Trace_Array.size()); }
+
+  // Writes the text (Windows-1252) as the whole of "dumpxml.xml" in the program's folder, or in
+  // the application-data folder where the program's folder takes no file; never through a link.
+  // Returns the path written.
+  std::string Dump_XML_String(const std::string& text);
+  // The same into the first of the folders that takes the file; the last failure is raised when
+  // none does.
+  static std::string Dump_Text_Into(const std::vector<std::string>& folders,
+                                    const std::string& text);
+  // Parses the DV packs of the frame in store (recording/dv_dif.h keeps what it found).
+  void Parse_DV_header();
+  // Cross-fades the current frame over the first by Blend_faktor/30 into the overlay target and
+  // draws it into the box. Surfaces of another size than the overlay source are error 9.
+  void A_Blend(Draw_Box& p_box);
+  // The header's drawing object o_Number (document only).
+  void Save_Graph_object(int16_t o_Number, int16_t o_Type, int16_t o_Layer, int32_t o_Color,
+                         int16_t o_Linetype, int16_t o_Linewidth, bool o_Filled, int16_t x1,
+                         int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
+                         int16_t y4);
+  void Load_Graph_object(int16_t o_Number, int16_t& o_Type, int16_t& o_Layer, int32_t& o_Color,
+                         int16_t& o_Linetype, int16_t& o_Linewidth, bool& o_Filled, int16_t& x1,
+                         int16_t& y1, int16_t& x2, int16_t& y2, int16_t& x3, int16_t& y3,
+                         int16_t& x4, int16_t& y4);
+  // Header texts (document only): file_comment<number>, subject_name, anp_line[id], anp_file_lines,
+  // anp_file_name, specapp1 and a stream's camera_ID.
+  std::string comment(int16_t number);
+  void comment(int16_t number, const std::string& text);
+  std::string Subject_name();
+  void Subject_name(const std::string& name);
+  std::string anp_line(int16_t Line_Num);
+  void anp_line(int16_t Line_Num, const std::string& text);
+  int16_t anp_file_lines();
+  void anp_file_lines(int16_t lines);
+  std::string anp_filename();
+  void anp_filename(const std::string& name);
+  std::string SpecApp();
+  void SpecApp(const std::string& text);
+  std::string Camera_ID(int16_t stream);
+  void Camera_ID(int16_t stream, const std::string& id);
+  // Writes the open DV recording's frames (stream 1) as a new .qv2 recording beside it, named
+  // after it with the suffix "qv2", with a new default header counting them. Refused (error 58)
+  // when that file exists, its own source among them; a failure removes the unfinished file.
+  // Returns the path written.
+  std::string Convert_TO_QV2();
+  // The legacy drawing's single-stream display (a quarter-turned field of a two-stream recording
+  // drawn over the whole box).
+  void Show_Single_Stream(int16_t value) { m_Single_Stream = value; }
+  int16_t Single_Stream() const { return m_Single_Stream; }
+  // Sets the number of streams (1 to 5, else error 9); the frame buffer grows to hold them.
+  void Force_num_Streams(int16_t count);
+  void Seek_end() {}
+  // Opens File_name for reading and writing when no file is open; reads nothing.
+  void Open_File_Clean();
+  // Closes the open file and nothing else.
+  void Close_File_clean();
+
+ private:
+  // The current legacy frame's data and length, error 9 unless it holds the trace record.
+  uint8_t* Trace_Frame_Data();
+  Trace_Record m_Trace_Read{};
+  Trace_Record m_Trace_Current{};
+  std::vector<Trace_Record> m_Trace_Array;
+  int32_t m_Trace_Pos = 0;
+  int16_t m_Single_Stream = 0;
+  // ==== end of trace points, drawing objects, free texts, dump, conversion ====
+
   // ==== Legacy recordings: the general open path, QVK1, raw DV, .sdv, AVI ====
   // Older recordings: raw DV (.dv), multi-stream DV with a descriptor (.sdv), the QVK1 container
   // (.qv1/.qv2: a 20-byte record, the header XML, then DV frames of all streams side by side)

@@ -207,8 +207,10 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
       if (turned.Width() != lines || turned.Height() != 720) turned.Create(lines, 720);
       Rotate90(target.DIBSectionBitsPtr(), turned.DIBSectionBitsPtr(), 720, lines, 0);
       const int32_t box_width = Box_Width(p_box);
-      const int32_t draw_width = m_Num_Video_streams == 2 ? CLng(box_width / 2.0) : box_width;
-      const int32_t left = Stream_Number == 2 ? draw_width : 0;
+      // Two streams share the box side by side, unless one is shown alone.
+      const bool halves = m_Num_Video_streams == 2 && m_Single_Stream == 0;
+      const int32_t draw_width = halves ? CLng(box_width / 2.0) : box_width;
+      const int32_t left = Stream_Number == 2 && halves ? draw_width : 0;
       turned.DIB_PaintPicture(p_box.Painter(), left, 0, draw_width, Box_Height(p_box));
     } else {
       Paint(target, p_box);

@@ -243,6 +243,8 @@ void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Nu
       std::memcpy(&start, m_SDV_Descriptor.data() + 3834, sizeof start);
       m_Legacy_Start_Field = start;
     }
+    // The frame's trace record, when the trace array holds one for it.
+    if (f <= INT16_MAX) Get_Current_Trace_data(static_cast<int16_t>(f));
   });
 }
 
