@@ -822,6 +822,7 @@ class cls_VideoFile_handler {
   // data: "QVTD", the number 87, two bytes not interpreted, then X and Y (at 8 and 48) of the two
   // fields of channels 1 to 10, 16-bit each, element (f, c) at 2 x ((c - 1) x 2 + (f - 1)). A
   // frame whose data is shorter than the record's end is error 9, never a write outside it.
+  // Closing the recording forgets its trace array and the current record.
  public:
   static constexpr size_t Trace_Record_Size = 88;
   static constexpr size_t Trace_Record_Offset = 48008;

@@ -441,6 +441,10 @@ void cls_VideoFile_handler::Reset_Legacy_State() {
   m_Decoded_Stream = 0;
   m_Last_Field = 0;
   m_QVK_Header = {};
+  // Trace points belong to the recording they were read from: another recording's, written
+  // along with a new point, would land in this one's frames.
+  m_Trace_Array.clear();
+  m_Trace_Current = {};
 }
 
 }  // namespace zv

@@ -83,7 +83,9 @@ class Legacy_Trace : public ::testing::Test {
   void TearDown() override {
     handler_.Close_File();
     Reset_Kernels_Binding();
-    EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0].procedure + ": " + reports_[0].description);
+    EXPECT_TRUE(reports_.empty()) << (reports_.empty()
+                                          ? ""
+                                          : reports_[0].procedure + ": " + reports_[0].description);
   }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = dir_ / name;
@@ -178,6 +180,24 @@ TEST_F(Legacy_Trace, PointOfChannel10InField2IsWrittenIntoItsFrameAndReadBack) {
   }
 }
 
+TEST_F(Legacy_Trace, ANewRecordingStartsWithoutTheLastOnesTracePoints) {
+  const std::string first = Write("first.qv2", test::Qvk1_Bytes(Qvk1(1, 1)));
+  const std::string second = Write("second.qv2", test::Qvk1_Bytes(Qvk1(1, 1)));
+  ASSERT_TRUE(handler_.Open_File(first));
+  handler_.Read_Trace_Array();
+  handler_.Draw_Field(2, box_, 0, 1);
+  handler_.Update_Trace_Data(1, 11, 12);
+  ASSERT_TRUE(handler_.Open_File(second));
+  handler_.Draw_Field(2, box_, 0, 1);
+  handler_.Update_Trace_Data(2, 21, 22);
+  EXPECT_EQ(handler_.Trace_X(1), 0);
+  handler_.Close_File();
+  const std::vector<uint8_t> bytes = test::File_Bytes(second);
+  const size_t at = 100005 + Record_At;
+  EXPECT_EQ(LE16(bytes, at + 8 + 2), 0);   // channel 1, field 2
+  EXPECT_EQ(LE16(bytes, at + 8 + 6), 21);  // channel 2, field 2
+}
+
 TEST_F(Legacy_Trace, NothingIsWrittenWithoutAFrameInStoreOrIntoAReadOnlyFile) {
   const std::vector<uint8_t> bytes = test::Qvk1_Bytes(Qvk1(1, 1));
   const std::string path = Write("one.qv2", bytes);
@@ -264,6 +284,13 @@ TEST_F(Legacy_Trace, TwoDumpsLongThenShortLeaveTheShortText) {
             0);
 }
 
+TEST_F(Legacy_Trace, TheDumpGoesBesideTheProgram) {
+  const std::string written = handler_.Dump_XML_String("<x/>");
+  EXPECT_EQ(fs::path(written).parent_path(), fs::canonical("/proc/self/exe").parent_path());
+  EXPECT_EQ(test::Read_Bytes(written), "<x/>");
+  fs::remove(written);
+}
+
 TEST_F(Legacy_Trace, CrossFadeWeighsTheCurrentFrameOverTheFirst) {
   const std::string path = Write("fade.dv", Raw_DV(3));
   ASSERT_TRUE(handler_.Open_File(path));
@@ -332,6 +359,16 @@ TEST_F(Legacy_Trace, ConversionWritesAQv2RecordingTheOpenPathReads) {
     handler_.Close_File();
     EXPECT_TRUE(test::File_Bytes(dir_ / c.target) == converted);
   }
+}
+
+TEST_F(Legacy_Trace, OnlyAnOpenRecordingOfPalDvFramesConverts) {
+  EXPECT_EQ(Error_Number([&] { handler_.Convert_TO_QV2(); }), 52);
+  const std::vector<uint8_t> ntsc =
+      test::Encode_DV_Frame([](int, int) { return Colours[0]; }, false);
+  ASSERT_EQ(ntsc.size(), 120000u);
+  ASSERT_TRUE(handler_.Open_File(Write("ntsc.dv", ntsc)));
+  EXPECT_EQ(Error_Number([&] { handler_.Convert_TO_QV2(); }), 9);
+  EXPECT_FALSE(fs::exists(dir_ / "ntsc.qv2"));
 }
 
 TEST_F(Legacy_Trace, PlainOpenAndCloseChangeOnlyTheFile) {
