@@ -319,7 +319,7 @@ bool cls_VideoFile_handler::Wide_Screen() {
   if (!is_DV()) return false;
   if (m_Frame_In_Store == 0) Read_Frame(1, 1);
   if (m_Frame_In_Store == 0 || !m_Frame_Data) return false;
-  DV_Header_Parse(m_Frame_Data, m_Frame_Data_Length);
+  Parse_DV_header();
   return DV_Is_Wide();
 }
 

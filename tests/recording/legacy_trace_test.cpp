@@ -14,6 +14,7 @@
 #include "kernels/binder.h"
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
+#include "recording/dv_dif.h"
 #include "tests/fixtures/dv_builder.h"
 #include "tests/fixtures/dv_encode.h"
 #include "tests/recording/scratch_folder.h"
@@ -369,6 +370,22 @@ TEST_F(Legacy_Trace, OnlyAnOpenRecordingOfPalDvFramesConverts) {
   ASSERT_TRUE(handler_.Open_File(Write("ntsc.dv", ntsc)));
   EXPECT_EQ(Error_Number([&] { handler_.Convert_TO_QV2(); }), 9);
   EXPECT_FALSE(fs::exists(dir_ / "ntsc.qv2"));
+}
+
+TEST_F(Legacy_Trace, DvPacksAreParsedFromTheFrameInStore) {
+  std::vector<uint8_t> bytes;
+  for (uint8_t aspect : {0x02, 0x01}) {  // frame 1 4:3, frame 2 wide
+    test::DV_Frame_Plan plan;
+    plan.vaux = {test::Source_Pack(true), test::Aspect_Pack(aspect)};
+    const std::vector<uint8_t> frame = test::Make_DV_Frame(plan);
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(handler_.Open_File(Write("aspect.dv", bytes)));
+  for (int frame : {2, 1}) {
+    handler_.Read_Frame(frame, 1);
+    handler_.Parse_DV_header();
+    EXPECT_EQ(DV_Is_Wide(), frame == 2);
+  }
 }
 
 TEST_F(Legacy_Trace, PlainOpenAndCloseChangeOnlyTheFile) {
