@@ -1279,7 +1279,9 @@ class cls_VideoFile_handler {
   int32_t m_Last_DV_Timecode_Frame = 0;
   // Decodes the frame in store (stream s of a .sdv) into the frame surface, unless it holds
   // that frame already; then scales it into the target. False when there is nothing to decode.
-  bool Decode_Store();
+  // Given another surface, decodes into that one at the frame's own size, whatever the frame
+  // surface holds, and leaves the frame surface alone.
+  bool Decode_Store(cDIBSection* into = nullptr);
   bool Draw_Store_Into(cDIBSection& target);
   void Size_Overlay(int32_t width, int32_t height);
   void Paint(cDIBSection& surface, Draw_Box& box);

@@ -65,10 +65,11 @@ void cls_VideoFile_handler::Size_Overlay(int32_t width, int32_t height) {
   m_Overlay_Ready = true;
 }
 
-bool cls_VideoFile_handler::Decode_Store() {
+bool cls_VideoFile_handler::Decode_Store(cDIBSection* into) {
   if (m_Frame_In_Store == 0 || !m_Frame_Data) return false;
-  if (m_Decoded_Frame == m_Frame_In_Store && m_Decoded_Stream == m_Current_Stream &&
-      m_DV_Frame_Surface.DIBSectionBitsPtr()) {
+  const bool frame_surface = into == nullptr || into == &m_DV_Frame_Surface;
+  if (frame_surface && m_Decoded_Frame == m_Frame_In_Store &&
+      m_Decoded_Stream == m_Current_Stream && m_DV_Frame_Surface.DIBSectionBitsPtr()) {
     return true;
   }
   const uint8_t* data = m_Frame_Data;
@@ -83,11 +84,12 @@ bool cls_VideoFile_handler::Decode_Store() {
   } else if (m_Multi_Stream || m_Raw_DV) {
     length = std::min(length, static_cast<size_t>(m_DV_Frame_Size));
   }
-  if (!m_DV_Decoder.Decode(data, length, m_DV_Frame_Surface)) {
+  if (!m_DV_Decoder.Decode(data, length, frame_surface ? m_DV_Frame_Surface : *into)) {
     m_Draw_Result = 0;
     return false;
   }
   m_Draw_Result = 1;
+  if (!frame_surface) return true;
   m_Decoded_Frame = m_Frame_In_Store;
   m_Decoded_Stream = m_Current_Stream;
   return true;
@@ -197,7 +199,18 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
       m_Last_Decoded[s] = 0;
     }
     if (m_Last_Decoded[s] != m_Eff_Frameno) {
-      if (!Draw_Store_Into(source)) return;
+      // A frame the frame surface does not hold yet is decoded straight into the stream's
+      // source, spared a copy of the whole picture. One of the other line count comes out at
+      // its own size; it goes the common way instead, scaled to the source's size.
+      const bool held = m_Decoded_Frame == m_Frame_In_Store &&
+                        m_Decoded_Stream == m_Current_Stream &&
+                        m_DV_Frame_Surface.DIBSectionBitsPtr();
+      bool drawn = !held && Decode_Store(&source);
+      if (drawn && (source.Width() != 720 || source.Height() != lines)) {
+        source.Create(720, lines);
+        drawn = false;
+      }
+      if (!drawn && !Draw_Store_Into(source)) return;
       m_Last_Decoded[s] = static_cast<int16_t>(m_Eff_Frameno);
     }
     deinterlaceFrame2(source.DIBSectionBitsPtr(), target.DIBSectionBitsPtr(), Size16(720),
