@@ -931,6 +931,85 @@ class cls_VideoFile_handler {
   int16_t m_Single_Stream = 0;
   // ==== end of trace points, drawing objects, free texts, dump, conversion ====
 
+  // ==== Golf and grade header items, header appends and rewrites, frames kept in memory ====
+  // (legacy_golf.cpp, legacy_header_append.cpp, legacy_frame_store.cpp). Nothing in this program
+  // calls these; they keep the meaning of the golf product's header items and of the chunks the
+  // older capture program put into AVI recordings. The header items forward to the header
+  // document (created empty when there is none): a missing element is error 91 to the caller.
+  // The Lets change the document only; the Set_ operations and Update_Player_Comment persist.
+ public:
+  std::string Must_print();
+  void Must_print(const std::string& value);
+  std::string Graded_at();
+  void Graded_at(const std::string& value);
+  bool Graded_active();
+  void Graded_active(bool value);
+  std::string Grade_slice();
+  void Grade_slice(const std::string& value);
+  std::string Grade_direction();
+  void Grade_direction(const std::string& value);
+  std::string Grade_top();
+  void Grade_top(const std::string& value);
+  std::string Grade_toe();
+  void Grade_toe(const std::string& value);
+  std::string Grade_club();
+  void Grade_club(const std::string& value);
+  std::string Grade_comment();
+  void Grade_comment(const std::string& value);
+  void File_comment1(const std::string& value);
+  std::string Venue();
+  void Venue(const std::string& value);
+  std::string Player_Comment();
+  // The file name is not used; the comment goes into the open recording's header.
+  void Update_Player_Comment(const std::string& file_name, const std::string& comment);
+  // The swing fields from the picture on display (qv1/qv2: the field, avi/AVI: the frame) or
+  // as given, by suffix; other suffixes set nothing. Each persists in every case.
+  void Set_This_Impact_Frame();
+  void Set_Specific_Impact_Field(int16_t field);
+  void Set_Specific_Top_Frame(int16_t field);
+  void Set_Frames_no(int16_t count);
+  void Set_Selrect_stream1(int16_t Bottom, int16_t Left, int16_t Right, int16_t Top);
+  // The slot's JPEG area the capture writer chose (D).
+  int32_t Rounded_Compressed_Size() const { return m_Area_Size; }
+  // The whole box black.
+  void Fill_PBox(Draw_Box& p_box);
+
+  // -- AVI recordings opened by Open_AVI_File. Each takes the RIFF header from the file: a file
+  // whose RIFF size does not match its length, or that has more than one RIFF part, is refused
+  // (error 5) before anything is written; so is a file held read-only (error 70).
+  // The main AVI header's frame period := 1000000 / fps (rounded half to even; 0 is error 11).
+  void Force_Framerate(int32_t fps);
+  // Appends a "PKHD" chunk holding a fresh DV header record at the end of the RIFF data.
+  void Append_DV_header();
+  // Appends a "QVXM" chunk holding a new default header (golf when Golf_header is set) in a
+  // 30000-byte area padded with blanks, then walks the chunks, which loads it. A header text
+  // that does not fit the area is refused (error 9); read-only: "File is Read Only!".
+  void Append_XML_header();
+  // The handler's RIFF header (as the appends left it) at offset 0; error 5 before any append.
+  void Rewrite_AVI_Header();
+  // The .sdv descriptor back at offset 0; any failure is "Error rewrite DV header" + the error.
+  void Rewrite_DV_header();
+
+  // -- Frames kept in memory: each frame of the open recording drawn into a surface of its own;
+  // Draw_Frame then paints from these.
+  void Read_In_Bitmaps();
+  // The DV frame in store into "dv_frame.dv" in the application-data folder (created, or
+  // emptied, never through a link); error 9 without one. Errors go to the caller.
+  void xWrite_DV_frame();
+
+ private:
+  // Reads the RIFF header at offset 0 into m_RIFF_Header and gives the offset where a chunk
+  // appended after the RIFF data goes; refuses a file it cannot append to (see above).
+  int64_t Riff_Append_Offset();
+  // Writes a chunk at `at` and makes the RIFF size cover it.
+  void Append_Riff_Chunk(int64_t at, const char* id, const std::vector<uint8_t>& data);
+  // The data size of a "QVXM" chunk from its size field: the older capture program stored 60000
+  // for the 30000 bytes it wrote.
+  static int32_t QVXM_Data_Size(int32_t stored);
+  std::array<uint8_t, 12> m_RIFF_Header{};
+  bool m_RIFF_Header_Read = false;
+  // ==== end of golf and grade header items, header appends and rewrites ====
+
   // ==== Legacy recordings: the general open path, QVK1, raw DV, .sdv, AVI ====
   // Older recordings: raw DV (.dv), multi-stream DV with a descriptor (.sdv), the QVK1 container
   // (.qv1/.qv2: a 20-byte record, the header XML, then DV frames of all streams side by side)

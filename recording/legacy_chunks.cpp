@@ -79,15 +79,16 @@ void cls_VideoFile_handler::read_AVI_XML_string() {
   Trapped("read_AVI_XML_string of Class Module cls_AVI_handler", [&] {
     uint8_t chunk[8];
     Read_Exact(chunk, sizeof chunk, int64_t{m_QVXM_Pos} - 1, "Header chunk");
-    const int32_t size = LE32(chunk + 4);
+    const int32_t size = QVXM_Data_Size(LE32(chunk + 4));
     const int64_t data = int64_t{m_QVXM_Pos} - 1 + 8;
     if (size < 0 || data + size > File_Length(m_Fd)) {
       Raise(vberr::Subscript_Out_Of_Range,
             "Corrupt file, (Header chunk of " + std::to_string(size) + " bytes)");
     }
-    // One byte more than the chunk's data, zero when the file ends there.
+    // One byte more than the chunk's data, always zero: the byte after the data is the next
+    // chunk's when the header chunk is not the last, and would end up in the text.
     m_XML_Bytes.assign(static_cast<size_t>(size) + 1, 0);
-    Pread_Full(m_Fd, m_XML_Bytes.data(), m_XML_Bytes.size(), data);
+    Pread_Full(m_Fd, m_XML_Bytes.data(), static_cast<size_t>(size), data);
     Header().XML_string(Bytes_To_String(m_XML_Bytes));
   });
 }

@@ -445,6 +445,8 @@ void cls_VideoFile_handler::Reset_Legacy_State() {
   // along with a new point, would land in this one's frames.
   m_Trace_Array.clear();
   m_Trace_Current = {};
+  // The RIFF header copy belongs to the file it was read from.
+  m_RIFF_Header_Read = false;
 }
 
 }  // namespace zv

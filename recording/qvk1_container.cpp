@@ -302,6 +302,7 @@ void cls_VideoFile_handler::Write_AVI_XML(const std::string& text) {
   Read_Exact(chunk, sizeof chunk, int64_t{m_QVXM_Pos} - 1, "Header chunk");
   int32_t size = 0;
   std::memcpy(&size, chunk + 4, sizeof size);
+  size = QVXM_Data_Size(size);
   const std::string bytes = Utf8_To_Cp1252(text);
   // The chunk's size and the RIFF size stay as they are, so the text must fit the chunk's data.
   if (size < 0 || static_cast<int64_t>(bytes.size()) + int64_t{XML_Trailer} > size) {
