@@ -1150,7 +1150,7 @@ class cls_VideoFile_handler {
   const uint8_t* Frame_Data() const { return m_Frame_Data; }
   size_t Frame_Data_Length() const { return m_Frame_Data_Length; }
   int32_t Frame_Length() const { return m_Chunk_Length; }
-  // raw DV: the frame buffer; multi-stream: the multi buffer; AVI: the frame's data.
+  // raw DV and multi-stream: the buffer the frame is read into; AVI: the frame's data.
   const uint8_t* Frame_address() const;
   // The extra-data record of the frame in store (searched once per file for "SSCD").
   void Do_Read_DV_extra_data();

@@ -268,8 +268,8 @@ int16_t cls_VideoFile_handler::Text_Length() const {
 }
 
 const uint8_t* cls_VideoFile_handler::Frame_address() const {
-  if (m_Raw_DV) return m_Frame_Buffer.data();
-  if (m_Multi_Stream) return m_Multi_Buffer.data();
+  // Raw DV frames are read into the same buffer as the frames of the multi-stream files.
+  if (m_Raw_DV || m_Multi_Stream) return m_Multi_Buffer.data();
   return m_Frame_Buffer.size() > 8 ? m_Frame_Buffer.data() + 8 : nullptr;
 }
 

@@ -462,6 +462,8 @@ TEST_F(Legacy_Golf, FrameBufferWrittenToTheDataFolderOnly) {
   std::vector<uint8_t> dv = Encoded(1);
   ASSERT_TRUE(handler_.Open_File(Write("one.dv", dv)));
   handler_.Read_Frame(1, 1);
+  ASSERT_NE(handler_.Frame_address(), nullptr);
+  EXPECT_EQ(std::memcmp(handler_.Frame_address(), dv.data(), dv.size()), 0);
   const std::filesystem::path out = std::filesystem::path(Local_App_Data_Folder()) / "dv_frame.dv";
   test::Write_Bytes(out, std::vector<uint8_t>(300000, 0xEE));  // longer than a frame
   handler_.xWrite_DV_frame();
