@@ -394,6 +394,11 @@ TEST_F(Legacy_Golf, FrameRateForcedInTheMainHeader) {
   EXPECT_EQ(test::File_Bytes(path), before);
   handler_.Force_Framerate(30);
   const std::vector<uint8_t> after = test::File_Bytes(path);
+  handler_.Close_File();
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  ASSERT_TRUE(Open(handler_, path));
+  EXPECT_EQ(Error_Of([&] { handler_.Force_Framerate(50); }), vberr::Permission_Denied);
+  EXPECT_EQ(test::File_Bytes(path), after);
   EXPECT_EQ(LE32_At(after, 32), 33333u);
   for (size_t i = 0; i < after.size(); ++i) {
     if ((i < 32 || i >= 36) && after[i] != before[i]) {
@@ -426,6 +431,14 @@ TEST_F(Legacy_Golf, DescriptorWrittenBackOnlyIntoItsOwnFile) {
   dialogs_.Expect_Message_Containing("Error rewrite DV header");
   handler_.Rewrite_DV_header();
   EXPECT_EQ(test::File_Bytes(qv2), qv2_bytes);
+
+  // A read-only .sdv: the error in the message, the file as it was.
+  std::filesystem::permissions(sdv, std::filesystem::perms::owner_read);
+  ASSERT_TRUE(handler_.Open_File(sdv));
+  dialogs_.Expect_Message_Containing("Error rewrite DV header");
+  handler_.Rewrite_DV_header();
+  EXPECT_NE(dialogs_.Messages().back().find(" 70"), std::string::npos);
+  EXPECT_EQ(test::File_Bytes(sdv), bytes);
   EXPECT_TRUE(trapped_.reports.empty());
 }
 
