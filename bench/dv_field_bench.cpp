@@ -19,9 +19,11 @@ extern "C" {
 }
 
 #include <QGuiApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,33 +79,52 @@ void Remove_Recording() {
   std::filesystem::remove_all(std::filesystem::path(The_Recording().path).parent_path(), ec);
 }
 
-void Bare_Decode(benchmark::State& state) {
-  const Recording& r = The_Recording();
-  const AVCodec* dv = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
-  AVCodecContext* context = avcodec_alloc_context3(dv);
-  context->thread_count = 1;
+// A dvvideo decoder of its own, one thread as the layer's, with every frame of the recording in
+// a packet ready to send.
+struct Bare_Decoder {
+  AVCodecContext* context = nullptr;
   AVFrame* frame = av_frame_alloc();
   std::vector<AVPacket*> packets;
-  for (const auto& bytes : r.frames) {
-    AVPacket* packet = av_packet_alloc();
-    av_new_packet(packet, static_cast<int>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), packet->data);
-    packets.push_back(packet);
+  bool ready = false;
+  Bare_Decoder() {
+    const AVCodec* dv = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
+    context = avcodec_alloc_context3(dv);
+    context->thread_count = 1;
+    for (const auto& bytes : The_Recording().frames) {
+      AVPacket* packet = av_packet_alloc();
+      av_new_packet(packet, static_cast<int>(bytes.size()));
+      std::copy(bytes.begin(), bytes.end(), packet->data);
+      packets.push_back(packet);
+    }
+    ready = avcodec_open2(context, dv, nullptr) == 0;
   }
-  if (avcodec_open2(context, dv, nullptr) < 0) state.SkipWithError("no DV decoder");
-  size_t k = 0;
-  for (auto _ : state) {
-    if (avcodec_send_packet(context, packets[k++ % packets.size()]) < 0 ||
+  ~Bare_Decoder() {
+    for (AVPacket*& packet : packets) av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+  }
+  // Frame k (0-based) of the recording.
+  bool Decode(size_t k) {
+    if (avcodec_send_packet(context, packets[k % packets.size()]) < 0 ||
         avcodec_receive_frame(context, frame) < 0) {
-      state.SkipWithError("the decoder refused a frame");
-      break;
+      return false;
     }
     benchmark::DoNotOptimize(frame->data[0][0]);
     av_frame_unref(frame);
+    return true;
   }
-  for (AVPacket*& packet : packets) av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&context);
+};
+
+void Bare_Decode(benchmark::State& state) {
+  Bare_Decoder bare;
+  if (!bare.ready) state.SkipWithError("no DV decoder");
+  size_t k = 0;
+  for (auto _ : state) {
+    if (!bare.Decode(k++)) {
+      state.SkipWithError("the decoder refused a frame");
+      break;
+    }
+  }
 }
 
 void Layer_Decode(benchmark::State& state) {
@@ -182,6 +203,44 @@ void Second_Field(benchmark::State& state, const Drawing* drawing) {
   }
 }
 
+// The same steps, each timed beside the bare decode of the same frame made just before it:
+// the two share whatever the machine does meanwhile, so their ratio ("ratio" counter, the sum of
+// the steps over the sum of the decodes) holds up on a machine busy with other work. The time
+// reported is the step's alone.
+void Paired(benchmark::State& state, const Drawing* drawing, bool second_field) {
+  Viewer v(*drawing);
+  Bare_Decoder bare;
+  using Clock = std::chrono::steady_clock;
+  double step_seconds = 0, bare_seconds = 0;
+  int32_t field = -1;
+  for (auto _ : state) {
+    field = (field + 2) % (2 * kFrames);
+    if (second_field) v.Draw(field);
+    const auto t0 = Clock::now();
+    if (!bare.Decode(static_cast<size_t>(field / 2))) {
+      state.SkipWithError("the decoder refused a frame");
+      break;
+    }
+    const auto t1 = Clock::now();
+    v.Draw(second_field ? field + 1 : field);
+    const auto t2 = Clock::now();
+    const double step = std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(step);
+    step_seconds += step;
+    bare_seconds += std::chrono::duration<double>(t1 - t0).count();
+  }
+  if (bare_seconds > 0) state.counters["ratio"] = step_seconds / bare_seconds;
+}
+
+void Paired_New_Frame(benchmark::State& state, const Drawing* drawing) {
+  Paired(state, drawing, false);
+}
+void Paired_Second_Field(benchmark::State& state, const Drawing* drawing) {
+  Paired(state, drawing, true);
+}
+
+std::string Paired_Name(const char* step) { return std::string(step) + ", paired"; }
+
 struct Row {
   const char* name;
   double aim;  // as a multiple of the bare decode; 0: for comparison only
@@ -195,24 +254,52 @@ const Row kRows[] = {
     {kDrawings[1].second_field, 0.2},
 };
 
-// The console report as usual, then every step against the bare decode in one table.
+// The console report as usual, then every step against the bare decode in one table: its
+// time over the bare decode's, and the ratio measured beside the decode (paired).
 class Side_By_Side : public bench::Step_Times_Reporter {
  public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    Step_Times_Reporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto ratio = run.counters.find("ratio");
+      if (run.error_occurred || ratio == run.counters.end()) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      const std::string name = run.run_name.function_name;
+      const double value = ratio->second.value;
+      if (median) {
+        paired_medians_[name] = value;
+        continue;
+      }
+      auto [it, fresh] = paired_best_.emplace(name, value);
+      if (!fresh) it->second = std::min(it->second, value);
+    }
+  }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
     const std::map<std::string, double> times = Times();
+    std::map<std::string, double> paired = paired_best_;
+    for (const auto& [name, value] : paired_medians_) paired[name] = value;
     const auto bare = times.find("bare decode");
     if (bare == times.end()) return;
-    std::printf("\n%-26s %10s %10s %7s %5s\n", "per field", "ms", "decode ms", "ratio", "aim");
+    std::printf("\n%-26s %10s %10s %7s %7s %5s\n", "per field", "ms", "decode ms", "ratio",
+                "paired", "aim");
     for (const Row& row : kRows) {
       const auto it = times.find(row.name);
       if (it == times.end()) continue;
       char aim[16] = "-";
       if (row.aim > 0) std::snprintf(aim, sizeof aim, "%.2f", row.aim);
-      std::printf("%-26s %10.3f %10.3f %7.2f %5s\n", row.name, it->second * 1e3, bare->second * 1e3,
-                  it->second / bare->second, aim);
+      char pair[16] = "-";
+      const auto p = paired.find(Paired_Name(row.name));
+      if (p != paired.end()) std::snprintf(pair, sizeof pair, "%.2f", p->second);
+      std::printf("%-26s %10.3f %10.3f %7.2f %7s %5s\n", row.name, it->second * 1e3,
+                  bare->second * 1e3, it->second / bare->second, pair, aim);
     }
   }
+
+ private:
+  std::map<std::string, double> paired_best_, paired_medians_;
 };
 
 }  // namespace
@@ -234,6 +321,14 @@ int main(int argc, char** argv) {
   for (const Drawing& d : kDrawings) {
     benchmark::RegisterBenchmark(d.new_frame, New_Frame, &d)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(d.second_field, Second_Field, &d)->Unit(benchmark::kMillisecond);
+  }
+  for (const Drawing& d : kDrawings) {
+    benchmark::RegisterBenchmark(Paired_Name(d.new_frame).c_str(), Paired_New_Frame, &d)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(Paired_Name(d.second_field).c_str(), Paired_Second_Field, &d)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
 
   benchmark::Initialize(&argc, argv);
