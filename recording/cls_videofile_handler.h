@@ -1359,8 +1359,8 @@ class cls_VideoFile_handler {
   // Decodes the frame in store (stream s of a .sdv) into the frame surface, unless it holds
   // that frame already; then scales it into the target. False when there is nothing to decode.
   // Given another surface, decodes into that one at the frame's own size, whatever the frame
-  // surface holds, and leaves the frame surface alone.
-  bool Decode_Store(cDIBSection* into = nullptr);
+  // surface holds, and leaves the frame surface alone; rows_done hears of each band of rows.
+  bool Decode_Store(cDIBSection* into = nullptr, const DV_Decoder::Rows_Done& rows_done = {});
   bool Draw_Store_Into(cDIBSection& target);
   void Size_Overlay(int32_t width, int32_t height);
   void Paint(cDIBSection& surface, Draw_Box& box);

@@ -173,7 +173,8 @@ void Convert_Row(const uint8_t* y, const uint8_t* u, const uint8_t* v, int cw, i
 DV_Decoder::DV_Decoder() = default;
 DV_Decoder::~DV_Decoder() = default;
 
-bool DV_Decoder::Decode(const uint8_t* frame, size_t length, cDIBSection& surface) {
+bool DV_Decoder::Decode(const uint8_t* frame, size_t length, cDIBSection& surface,
+                        const Rows_Done& rows_done) {
   if (!frame || length == 0 || length > (size_t{1} << 24)) return false;
   if (!codec_) {
     auto codec = std::make_unique<Codec>();
@@ -228,16 +229,26 @@ bool DV_Decoder::Decode(const uint8_t* frame, size_t length, cDIBSection& surfac
     surface.Create(f->width, f->height);
   }
   uint8_t* bits = surface.DIBSectionBitsPtr();
+  if (!bits || surface.Width() != f->width || surface.Height() != f->height) {
+    av_frame_unref(codec_->frame);
+    return false;
+  }
   const int32_t stride = surface.BytesPerScanLine();
   const int cw = desc->log2_chroma_w;
   const int ch = desc->log2_chroma_h;
-  for (int row = 0; row < f->height; ++row) {
-    // The top row of the picture is the surface's last row.
-    uint8_t* out = bits + static_cast<ptrdiff_t>(f->height - 1 - row) * stride;
-    const uint8_t* y = f->data[0] + static_cast<ptrdiff_t>(row) * f->linesize[0];
-    const uint8_t* u = f->data[1] + static_cast<ptrdiff_t>(row >> ch) * f->linesize[1];
-    const uint8_t* v = f->data[2] + static_cast<ptrdiff_t>(row >> ch) * f->linesize[2];
-    Convert_Row(y, u, v, cw, f->width, out);
+  // The surface's rows in the order they lie in memory (the bottom of the picture first), a
+  // band at a time, so a caller told of each band can work on it while it is still in the cache.
+  const int32_t height = f->height;
+  for (int32_t first = 0; first < height; first += Band_Rows) {
+    const int32_t end = std::min(first + Band_Rows, height);
+    for (int32_t memory_row = first; memory_row < end; ++memory_row) {
+      const int row = height - 1 - memory_row;  // from the top of the picture
+      const uint8_t* y = f->data[0] + static_cast<ptrdiff_t>(row) * f->linesize[0];
+      const uint8_t* u = f->data[1] + static_cast<ptrdiff_t>(row >> ch) * f->linesize[1];
+      const uint8_t* v = f->data[2] + static_cast<ptrdiff_t>(row >> ch) * f->linesize[2];
+      Convert_Row(y, u, v, cw, f->width, bits + static_cast<ptrdiff_t>(memory_row) * stride);
+    }
+    if (rows_done) rows_done(first, end);
   }
   av_frame_unref(codec_->frame);
   return true;

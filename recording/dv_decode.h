@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,9 +32,16 @@ class DV_Decoder {
   DV_Decoder(const DV_Decoder&) = delete;
   DV_Decoder& operator=(const DV_Decoder&) = delete;
 
+  // Told of each band of rows [first, end) of the surface, counted in memory order (row 0 is
+  // the bottom of the picture), as soon as the band holds its pixels.
+  using Rows_Done = std::function<void(int32_t first, int32_t end)>;
+  static constexpr int32_t Band_Rows = 32;
+
   // Decodes the frame into the surface, re-creating the surface when its size differs from the
-  // frame's (720 x 576 or 720 x 480).
-  bool Decode(const uint8_t* frame, size_t length, cDIBSection& surface);
+  // frame's (720 x 576 or 720 x 480). The surface is filled a band of rows at a time, from the
+  // bottom; rows_done, when given, hears of each band in turn.
+  bool Decode(const uint8_t* frame, size_t length, cDIBSection& surface,
+              const Rows_Done& rows_done = {});
   // Decodes taken so far (the drawing decodes a frame once however many fields it draws).
   int64_t Decodes() const { return decodes_; }
 

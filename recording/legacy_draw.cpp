@@ -65,7 +65,8 @@ void cls_VideoFile_handler::Size_Overlay(int32_t width, int32_t height) {
   m_Overlay_Ready = true;
 }
 
-bool cls_VideoFile_handler::Decode_Store(cDIBSection* into) {
+bool cls_VideoFile_handler::Decode_Store(cDIBSection* into,
+                                         const DV_Decoder::Rows_Done& rows_done) {
   if (m_Frame_In_Store == 0 || !m_Frame_Data) return false;
   const bool frame_surface = into == nullptr || into == &m_DV_Frame_Surface;
   if (frame_surface && m_Decoded_Frame == m_Frame_In_Store &&
@@ -84,7 +85,7 @@ bool cls_VideoFile_handler::Decode_Store(cDIBSection* into) {
   } else if (m_Multi_Stream || m_Raw_DV) {
     length = std::min(length, static_cast<size_t>(m_DV_Frame_Size));
   }
-  if (!m_DV_Decoder.Decode(data, length, frame_surface ? m_DV_Frame_Surface : *into)) {
+  if (!m_DV_Decoder.Decode(data, length, frame_surface ? m_DV_Frame_Surface : *into, rows_done)) {
     m_Draw_Result = 0;
     return false;
   }
@@ -198,23 +199,48 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
       target.Create(720, lines);
       m_Last_Decoded[s] = 0;
     }
+    const int16_t parity = static_cast<int16_t>(m_Field_In_Frame);
+    bool doubled = false;
     if (m_Last_Decoded[s] != m_Eff_Frameno) {
       // A frame the frame surface does not hold yet is decoded straight into the stream's
-      // source, spared a copy of the whole picture. One of the other line count comes out at
+      // source, spared a copy of the whole picture, and line-doubled band by band as the
+      // decoder fills the source, while the band is still in the cache. The kernel copies row
+      // r onto rows r and r + 1 for r = 0, 2, 4, ... (field 1), or for r = 1, 3, ... up to
+      // lines - 3 (field 2): the same as rows 1 to lines - 2 taken as a picture of their own
+      // with field 1. So each band goes as field 1 from an even or an odd row, and the target
+      // gets the very bytes of one whole call. A frame of the other line count comes out at
       // its own size; it goes the common way instead, scaled to the source's size.
       const bool held = m_Decoded_Frame == m_Frame_In_Store &&
                         m_Decoded_Stream == m_Current_Stream &&
                         m_DV_Frame_Surface.DIBSectionBitsPtr();
-      bool drawn = !held && Decode_Store(&source);
+      const int32_t stride = 3 * 720;
+      const int32_t last = parity == 2 ? lines - 1 : lines;
+      int32_t next = parity == 2 ? 1 : 0;
+      const auto double_band = [&](int32_t, int32_t end) {
+        if (source.Width() != 720 || source.Height() != lines ||
+            source.BytesPerScanLine() != stride || target.SizeImage() != source.SizeImage()) {
+          return;
+        }
+        const int32_t upto = next + (std::min(end, last) - next) / 2 * 2;
+        if (upto <= next) return;
+        deinterlaceFrame2(source.DIBSectionBitsPtr() + static_cast<ptrdiff_t>(next) * stride,
+                          target.DIBSectionBitsPtr() + static_cast<ptrdiff_t>(next) * stride,
+                          Size16(720), Size16(upto - next), 1);
+        next = upto;
+      };
+      bool drawn = !held && Decode_Store(&source, double_band);
       if (drawn && (source.Width() != 720 || source.Height() != lines)) {
         source.Create(720, lines);
         drawn = false;
       }
+      doubled = drawn && next == last;
       if (!drawn && !Draw_Store_Into(source)) return;
       m_Last_Decoded[s] = static_cast<int16_t>(m_Eff_Frameno);
     }
-    deinterlaceFrame2(source.DIBSectionBitsPtr(), target.DIBSectionBitsPtr(), Size16(720),
-                      Size16(lines), static_cast<int16_t>(m_Field_In_Frame));
+    if (!doubled) {
+      deinterlaceFrame2(source.DIBSectionBitsPtr(), target.DIBSectionBitsPtr(), Size16(720),
+                        Size16(lines), parity);
+    }
     if (Rotate != 0) {
       cDIBSection& turned = obj_DIB_Rotate_Target;
       if (turned.Width() != lines || turned.Height() != 720) turned.Create(lines, 720);
@@ -249,24 +275,47 @@ void cls_VideoFile_handler::Draw_Field(int32_t FieldNo, Draw_Box& p_box, int16_t
     m_Eff_Frameno = CLng((FieldNo + 0.5) / 2);
     m_Field_In_Frame = FieldNo % 2 != 0 ? 1 : 2;
     Read_Frame(m_Eff_Frameno, Stream_Number);
-    if (!Decode_Store()) return;
-    if (Reversed == -1) m_Field_In_Frame = m_Field_In_Frame == 1 ? 2 : 1;
+    const int32_t first_row = Reversed == -1 ? (m_Field_In_Frame == 1 ? 2 : 1) : m_Field_In_Frame;
     const cDIBSection& frame = m_DV_Frame_Surface;
-    if (m_Field_Surface.Width() != frame.Width() || m_Field_Surface.Height() != frame.Height()) {
-      m_Field_Surface.Create(frame.Width(), frame.Height());
-    }
-    const int32_t height = frame.Height();
-    const int32_t stride = frame.BytesPerScanLine();
-    // Rows counted from the top; the surfaces keep the top row last.
-    const auto row_at = [&](const cDIBSection& surface, int32_t top_row) {
-      return surface.DIBSectionBitsPtr() + static_cast<ptrdiff_t>(height - 1 - top_row) * stride;
-    };
-    for (int32_t r = m_Field_In_Frame; r <= height - 1; r += 2) {
-      std::memcpy(row_at(m_Field_Surface, r), row_at(frame, r), static_cast<size_t>(stride));
-      // The row below, unless r is the last row: nothing is written past the surface.
-      if (r + 1 <= height - 1) {
-        std::memcpy(row_at(m_Field_Surface, r + 1), row_at(frame, r), static_cast<size_t>(stride));
+    // Row r of the frame (counted from the top; the surfaces keep the top row last) onto rows r
+    // and r + 1 of the field surface, for r = first_row, first_row + 2, ... within the frame's
+    // rows [top_begin, top_end). The row below only when r is not the last row: nothing is
+    // written past the surface.
+    const auto copy_rows = [&](int32_t top_begin, int32_t top_end) {
+      const int32_t height = frame.Height();
+      const int32_t stride = frame.BytesPerScanLine();
+      const auto row_at = [&](const cDIBSection& surface, int32_t top_row) {
+        return surface.DIBSectionBitsPtr() + static_cast<ptrdiff_t>(height - 1 - top_row) * stride;
+      };
+      int32_t r = std::max(top_begin, first_row);
+      if ((r - first_row) % 2 != 0) ++r;
+      for (; r < top_end && r <= height - 1; r += 2) {
+        std::memcpy(row_at(m_Field_Surface, r), row_at(frame, r), static_cast<size_t>(stride));
+        if (r + 1 <= height - 1) {
+          std::memcpy(row_at(m_Field_Surface, r + 1), row_at(frame, r),
+                      static_cast<size_t>(stride));
+        }
       }
+    };
+    const auto size_field = [&] {
+      if (m_Field_Surface.Width() != frame.Width() || m_Field_Surface.Height() != frame.Height()) {
+        m_Field_Surface.Create(frame.Width(), frame.Height());
+      }
+      return m_Field_Surface.SizeImage() == frame.SizeImage();
+    };
+    // A frame decoded now has its rows copied band by band as the decoder fills them, while the
+    // band is still in the cache; one decoded before, all at once.
+    int32_t banded = 0;
+    const auto copy_band = [&](int32_t first, int32_t end) {
+      if (!size_field()) return;
+      copy_rows(frame.Height() - end, frame.Height() - first);
+      banded += end - first;
+    };
+    if (!Decode_Store(nullptr, copy_band)) return;
+    m_Field_In_Frame = first_row;
+    if (banded != frame.Height()) {
+      if (!size_field()) return;
+      copy_rows(0, frame.Height());
     }
     Paint(m_Field_Surface, p_box);
     m_Last_Field = FieldNo;
