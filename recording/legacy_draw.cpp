@@ -228,10 +228,11 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
                           Size16(720), Size16(upto - next), 1);
         next = upto;
       };
-      bool drawn = !held && Decode_Store(&source, double_band);
-      if (drawn && (source.Width() != 720 || source.Height() != lines)) {
-        source.Create(720, lines);
-        drawn = false;
+      bool drawn = false;
+      if (!held) {
+        if (!Decode_Store(&source, double_band)) return;  // nothing to draw, or not a frame
+        drawn = source.Width() == 720 && source.Height() == lines;
+        if (!drawn) source.Create(720, lines);
       }
       doubled = drawn && next == last;
       if (!drawn && !Draw_Store_Into(source)) return;
