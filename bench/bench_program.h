@@ -1,7 +1,7 @@
 #pragma once
-// The start and the run shared by the benchmark programs that drive the viewer through its
-// stand-in window: the offscreen platform unless another is asked for, a widgets application,
-// the program in its compiled mode with the image kernels bound from the built library.
+// The start and the run shared by the benchmark programs that paint or drive the viewer: the
+// offscreen platform unless another is asked for, a widgets application, the program in its
+// compiled mode with the image kernels bound from the built library.
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,6 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +26,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "bench/bench_program.h"
 #include "bench/step_times.h"
-#include "core/globals.h"
-#include "kernels/binder.h"
 #include "recording/cdibsection.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/draw_box.h"
@@ -306,10 +304,7 @@ class Side_By_Side : public bench::Step_Times_Reporter {
 
 int main(int argc, char** argv) {
   // The demo scene draws its bow numbers with a font: the painting side of Qt, no screen.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  g_Compiled = true;
-  Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+  bench::Viewer_Bench_Program program(argc, argv);
   if (The_Recording().frames.back().size() != 144000) {
     std::fprintf(stderr, "The DV encoder made no frames.\n");
     Remove_Recording();

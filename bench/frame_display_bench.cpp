@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
-#include <QGuiApplication>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_program.h"
 #include "bench/step_times.h"
 #include "core/globals.h"
-#include "kernels/binder.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/draw_box.h"
 #include "recording/jpeg_encode.h"
@@ -397,10 +396,7 @@ class Side_By_Side : public zv::bench::Step_Times_Reporter {
 
 int main(int argc, char** argv) {
   // The demo scene draws its bow numbers with a font: the painting side of Qt, no screen.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  g_Compiled = true;
-  Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+  bench::Viewer_Bench_Program program(argc, argv);
   The_Recording();
 
   benchmark::RegisterBenchmark("bare decode", Bare_Decode)->Unit(benchmark::kMillisecond);
