@@ -4,23 +4,9 @@
 #include <cstring>
 
 #include "platform/vb_error.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
-
-namespace {
-int32_t Get_Int32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
-}
-void Put_Int32(uint8_t* p, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-  p[2] = static_cast<uint8_t>(u >> 16);
-  p[3] = static_cast<uint8_t>(u >> 24);
-}
-}  // namespace
 
 CVideobuff_RGB::CVideobuff_RGB() : block_(RGB_Slot_Header_Bytes, 0) {
   std::memcpy(block_.data(), "RGBS", 4);
@@ -58,14 +44,14 @@ void CVideobuff_RGB::FillBuffer() {
 }
 
 void CVideobuff_RGB::PutTimestamp(int32_t Tstamp, int32_t Time_Local, int32_t Delta) {
-  Put_Int32(block_.data() + 8, Tstamp);
-  Put_Int32(block_.data() + 16, Time_Local);
-  Put_Int32(block_.data() + 12, Delta);
+  Put_I32(block_.data() + 8, Tstamp);
+  Put_I32(block_.data() + 16, Time_Local);
+  Put_I32(block_.data() + 12, Delta);
 }
 
-int32_t CVideobuff_RGB::Capture_Mill() const { return Get_Int32(block_.data() + 8); }
-int32_t CVideobuff_RGB::Capture_Local() const { return Get_Int32(block_.data() + 16); }
-int32_t CVideobuff_RGB::Capture_Delta() const { return Get_Int32(block_.data() + 12); }
+int32_t CVideobuff_RGB::Capture_Mill() const { return Get_I32(block_.data() + 8); }
+int32_t CVideobuff_RGB::Capture_Local() const { return Get_I32(block_.data() + 16); }
+int32_t CVideobuff_RGB::Capture_Delta() const { return Get_I32(block_.data() + 12); }
 
 int32_t CVideobuff_RGB::RGB_Sample_Len() const {
   if (length_ < 1) Raise(vberr::Subscript_Out_Of_Range);

@@ -10,6 +10,7 @@
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 
@@ -21,9 +22,7 @@ constexpr size_t Extra_Capture_Mill = 24;
 constexpr size_t Extra_Frame_Time = 32;
 
 int32_t Extra_I32(const std::array<uint8_t, 192>& extra, size_t offset) {
-  int32_t value = 0;
-  std::memcpy(&value, extra.data() + offset, sizeof value);
-  return value;
+  return Get_I32(extra.data() + offset);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "header/cls_xml_header.h"
 #include "platform/vb_convert.h"
 #include "recording/cls_videofile_handler.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 namespace {
@@ -19,9 +20,7 @@ constexpr size_t Extra_Camera = 170;
 constexpr size_t Extra_Goal_Compensation = 172;
 
 int16_t Extra_I16(const std::array<uint8_t, 192>& record, size_t offset) {
-  int16_t value = 0;
-  std::memcpy(&value, record.data() + offset, sizeof value);
-  return value;
+  return Get_I16(record.data() + offset);
 }
 
 }  // namespace

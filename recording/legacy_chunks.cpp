@@ -20,6 +20,7 @@
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/file_io.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 
@@ -27,12 +28,6 @@ namespace {
 
 constexpr int64_t Channel_Slot = 40;
 constexpr size_t DV_Probe_Bytes = 1001;
-
-int32_t LE32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
 
 }  // namespace
 
@@ -46,14 +41,14 @@ void cls_VideoFile_handler::Parse_Chunks() {
   const bool finished = Caught([&] {
     uint8_t head[12];
     Read_Exact(head, sizeof head, 0, "RIFF header");
-    const int32_t riff_size = LE32(head + 4);
+    const int32_t riff_size = Get_I32(head + 4);
     const int64_t length = File_Length(m_Fd);
     int64_t p = 13;
     while (p < riff_size && p - 1 + 8 <= length) {
       uint8_t chunk[8];
       Read_Exact(chunk, sizeof chunk, p - 1, "Chunk header");
       const std::string id(reinterpret_cast<const char*>(chunk), 4);
-      const int32_t size = LE32(chunk + 4);
+      const int32_t size = Get_I32(chunk + 4);
       if (size < 0) break;
       const int64_t d = p + 8;
       if (std::string_view("JUNKJUNQ").find(id) != std::string_view::npos) {
@@ -79,7 +74,7 @@ void cls_VideoFile_handler::read_AVI_XML_string() {
   Trapped("read_AVI_XML_string of Class Module cls_AVI_handler", [&] {
     uint8_t chunk[8];
     Read_Exact(chunk, sizeof chunk, int64_t{m_QVXM_Pos} - 1, "Header chunk");
-    const int32_t size = QVXM_Data_Size(LE32(chunk + 4));
+    const int32_t size = QVXM_Data_Size(Get_I32(chunk + 4));
     const int64_t data = int64_t{m_QVXM_Pos} - 1 + 8;
     if (size < 0 || data + size > File_Length(m_Fd)) {
       Raise(vberr::Subscript_Out_Of_Range,
@@ -106,7 +101,7 @@ std::string cls_VideoFile_handler::Data_Channel_Name(int16_t channel) {
     if (m_File_Num < 1 || pka3 == 0 || channel < 1) return;
     uint8_t chunk[8];
     Read_Exact(chunk, sizeof chunk, int64_t{pka3} - 1, "Channel chunk");
-    if (Channel_Slot * channel > LE32(chunk + 4)) return;
+    if (Channel_Slot * channel > Get_I32(chunk + 4)) return;
     uint8_t slot[Channel_Slot];
     Read_Exact(slot, sizeof slot, int64_t{pka3} - 1 + 8 + Channel_Slot * (channel - 1),
                "Channel name");
@@ -123,7 +118,7 @@ void cls_VideoFile_handler::Write_channel_name(int16_t channel, const std::strin
     if (pka3 == 0 || channel < 1 || m_Fd < 0) return;
     uint8_t chunk[8];
     Read_Exact(chunk, sizeof chunk, int64_t{pka3} - 1, "Channel chunk");
-    if (Channel_Slot * channel > LE32(chunk + 4)) return;
+    if (Channel_Slot * channel > Get_I32(chunk + 4)) return;
     std::string bytes = Utf8_To_Cp1252(ch_in_name).substr(0, Channel_Slot);
     bytes.resize(Channel_Slot, ' ');
     Pwrite_Full(m_Fd, bytes.data(), bytes.size(),

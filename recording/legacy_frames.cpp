@@ -18,6 +18,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/dv_dif.h"
 #include "recording/file_io.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 
@@ -27,12 +28,6 @@ constexpr int32_t Max_Index_Entries = 150000;
 constexpr size_t Extra_Search_Last = 30000;
 constexpr size_t Extra_Copy_Limit = 15000;
 constexpr size_t Extra_Size = 192;
-
-int32_t LE32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
 
 [[noreturn]] void Corrupt(const std::string& why) {
   Raise(vberr::Subscript_Out_Of_Range, "Corrupt file, (" + why + ")");
@@ -58,7 +53,7 @@ bool cls_VideoFile_handler::Get_AVI_indexes(const std::string& path) {
         m_idx1_Pos != 0 ? int64_t{m_idx1_Pos} - 1 : int64_t{m_AVI_Info.IndexOffset()};
     uint8_t head[8];
     Read_Exact(head, sizeof head, at, "Index");
-    int64_t n = CLng(LE32(head + 4) / 16.0);
+    int64_t n = CLng(Get_I32(head + 4) / 16.0);
     if (n <= 0 || n > Max_Index_Entries) return;
     // An index that claims more entries than the file holds is read as far as the file goes.
     n = std::min<int64_t>(n, (m_File_Length - (at + 8)) / 16);
@@ -67,8 +62,8 @@ bool cls_VideoFile_handler::Get_AVI_indexes(const std::string& path) {
     Read_Exact(entries.data(), entries.size(), at + 8, "Index");
     for (int64_t i = 0; i < n; ++i) {
       const uint8_t* e = entries.data() + i * 16;
-      AVI_Index_Entry entry{std::string(reinterpret_cast<const char*>(e), 4), LE32(e + 4),
-                            LE32(e + 8), LE32(e + 12)};
+      AVI_Index_Entry entry{std::string(reinterpret_cast<const char*>(e), 4), Get_I32(e + 4),
+                            Get_I32(e + 8), Get_I32(e + 12)};
       if (entry.ckid == "00db" || entry.ckid == "00dc" || entry.ckid == "00__") {
         m_Video_Index.push_back(std::move(entry));
       } else if (entry.ckid == "01db") {
@@ -117,13 +112,13 @@ bool cls_VideoFile_handler::Find_Std_Index() {
       const int64_t header = (hit - block.begin()) + 1 + 10000 * (i - 1);  // 0-based
       uint8_t head[40];
       Read_Exact(head, sizeof head, header, "Standard index");
-      const auto c = static_cast<int16_t>(LE32(head + 16));
+      const auto c = static_cast<int16_t>(Get_I32(head + 16));
       if (c < 0 || header + 40 + (int64_t{c} + 1) * 8 > length) Corrupt("Standard index");
       std::vector<uint8_t> entries((static_cast<size_t>(c) + 1) * 8);
       Read_Exact(entries.data(), entries.size(), header + 40, "Standard index");
       m_Std_Index.assign(static_cast<size_t>(c) + 1, {0, 0});
       for (size_t k = 0; k < m_Std_Index.size(); ++k) {
-        m_Std_Index[k] = {LE32(entries.data() + 8 * k), LE32(entries.data() + 8 * k + 4)};
+        m_Std_Index[k] = {Get_I32(entries.data() + 8 * k), Get_I32(entries.data() + 8 * k + 4)};
       }
       found = true;
       return;
@@ -222,7 +217,7 @@ void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Nu
       m_Frame_Stamp = Round_To_Multiple(m_Capture_Mill, 40) - 10;
     } else if (m_file_suffix == "sdv" || m_file_suffix == "SDV") {
       const int32_t streams = m_Num_Video_streams;
-      const int32_t first = LE32(m_SDV_Descriptor.data() + 4);
+      const int32_t first = Get_I32(m_SDV_Descriptor.data() + 4);
       m_Frame_Pos = int64_t{first} + int64_t{f - 1} * streams * DV_PAL_Frame_Size + 1;
       m_Frame_In_Store = 0;
       Read_Exact(m_Multi_Buffer.data(), static_cast<size_t>(streams) * DV_PAL_Frame_Size,
@@ -334,13 +329,13 @@ void cls_VideoFile_handler::Read_Headers() {
     const int64_t length = File_Length(m_Fd);
     m_AVI_Chunk.assign(88, 0);
     Read_Exact(m_AVI_Chunk.data(), m_AVI_Chunk.size(), 0, "AVI header");
-    const int32_t avih = LE32(m_AVI_Chunk.data() + 28);
+    const int32_t avih = Get_I32(m_AVI_Chunk.data() + 28);
     if (avih < 56 || avih > length) Corrupt("AVI main header");
     int64_t p = 32 + ((int64_t{avih} + 1) / 2) * 2 + 12;  // past the stream list's header
     const auto read_chunk = [&](const char* id, std::vector<uint8_t>& into) {
       uint8_t head[8];
       Read_Exact(head, sizeof head, p, "Stream chunk");
-      const int32_t size = LE32(head + 4);
+      const int32_t size = Get_I32(head + 4);
       if (std::memcmp(head, id, 4) != 0 || size < 0 || p + 8 + size > length) {
         Corrupt(std::string(id) + " chunk");
       }

@@ -20,6 +20,7 @@
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/file_io.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 
@@ -31,15 +32,6 @@ constexpr size_t XML_Area_Size = 30000;
 // The RIFF header, the "LIST" "hdrl" header, the "avih" chunk header and the main AVI header.
 constexpr size_t Avi_Header_Record_Size = 88;
 constexpr size_t Micro_Sec_Per_Frame_At = 32;
-
-uint32_t LE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void Put_LE32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -56,7 +48,7 @@ int64_t cls_VideoFile_handler::Riff_Append_Offset() {
     Raise(vberr::Invalid_Procedure_Call, "Not a RIFF file: " + m_File_Name);
   }
   m_RIFF_Header_Read = true;
-  const int64_t riff_size = LE32(m_RIFF_Header.data() + 4);
+  const int64_t riff_size = Get_U32(m_RIFF_Header.data() + 4);
   // RIFF data of odd length is followed by a pad byte.
   const int64_t end = riff_size + 8 + (riff_size & 1);
   const int64_t length = File_Length(m_Fd);
@@ -85,11 +77,11 @@ void cls_VideoFile_handler::Append_Riff_Chunk(int64_t at, const char* id,
   }
   std::vector<uint8_t> chunk(8 + static_cast<size_t>(padded), 0);
   std::memcpy(chunk.data(), id, 4);
-  Put_LE32(chunk.data() + 4, static_cast<uint32_t>(data.size()));
+  Put_U32(chunk.data() + 4, static_cast<uint32_t>(data.size()));
   std::memcpy(chunk.data() + 8, data.data(), data.size());
   Pwrite_Full(m_Fd, chunk.data(), chunk.size(), at);
   Fsync_File(m_Fd);
-  Put_LE32(m_RIFF_Header.data() + 4, static_cast<uint32_t>(new_riff_size));
+  Put_U32(m_RIFF_Header.data() + 4, static_cast<uint32_t>(new_riff_size));
   Rewrite_AVI_Header();
   Fsync_File(m_Fd);
 }
@@ -98,7 +90,7 @@ void cls_VideoFile_handler::Append_DV_header() {
   const int64_t at = Riff_Append_Offset();
   std::vector<uint8_t> record(DV_Header_Record_Size, 0);
   std::memcpy(record.data(), "PKDV", 4);
-  Put_LE32(record.data() + 4, static_cast<uint32_t>(DV_Header_Record_Field));
+  Put_U32(record.data() + 4, static_cast<uint32_t>(DV_Header_Record_Field));
   Append_Riff_Chunk(at, "PKHD", record);
   m_PKA_Pos[5] = static_cast<int32_t>(at + 1);
 }
@@ -150,7 +142,7 @@ void cls_VideoFile_handler::Force_Framerate(int32_t fps) {
       std::memcmp(h + 20, "hdrl", 4) != 0 || std::memcmp(h + 24, "avih", 4) != 0) {
     Raise(vberr::Invalid_Procedure_Call, "No main AVI header at the start of " + m_File_Name);
   }
-  Put_LE32(m_AVI_Chunk.data() + Micro_Sec_Per_Frame_At, static_cast<uint32_t>(micro_sec));
+  Put_U32(m_AVI_Chunk.data() + Micro_Sec_Per_Frame_At, static_cast<uint32_t>(micro_sec));
   Pwrite_Full(m_Fd, m_AVI_Chunk.data(), m_AVI_Chunk.size(), 0);
   Fsync_File(m_Fd);
 }

@@ -23,6 +23,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/dv_dif.h"
 #include "recording/file_io.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 
@@ -36,14 +37,6 @@ constexpr int16_t DV25_Signal_Type = 0;
 [[noreturn]] void Corrupt(const std::string& why) {
   Raise(vberr::Subscript_Out_Of_Range, "Corrupt file, (" + why + ")");
 }
-
-int32_t LE32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-
-int16_t LE16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 bool Write_Bits_Clear(const std::string& path) {
   struct stat st {};
@@ -244,16 +237,16 @@ void cls_VideoFile_handler::Open_SDV() {
   Read_Exact(m_SDV_Descriptor.data(), m_SDV_Descriptor.size(), 0, "Descriptor");
   const uint8_t* d = m_SDV_Descriptor.data();
   const int64_t length = File_Length(m_Fd);
-  const int32_t first = LE32(d + 4);
-  const int32_t streams = LE32(d + 28);
-  const int32_t frames = LE32(d + 32);
+  const int32_t first = Get_I32(d + 4);
+  const int32_t streams = Get_I32(d + 28);
+  const int32_t frames = Get_I32(d + 32);
   if (first < 0 || first > length) Corrupt("Invalid first frame offset " + std::to_string(first));
   if (streams < 1 || streams > Max_Streams) {
     Corrupt("Invalid stream count " + std::to_string(streams));
   }
   if (frames < 0 || frames > INT16_MAX) Corrupt("Invalid frame count " + std::to_string(frames));
   m_Frame_Buffer.assign(DV_PAL_Frame_Size + 1, 0);
-  if (LE16(d + 80) == -1) m_Has_Model = true;
+  if (Get_I16(d + 80) == -1) m_Has_Model = true;
   m_video_codec = "CDVC";
   m_Num_Frames = frames;
   m_Num_Fields = 2 * frames;
@@ -297,7 +290,7 @@ bool cls_VideoFile_handler::Open_QVK1() {
   }
   Read_Stream_Info();
   const int64_t length = File_Length(m_Fd);
-  const int32_t area = LE32(m_QVK_Header.data() + 4);
+  const int32_t area = Get_I32(m_QVK_Header.data() + 4);
   m_num_Calculated_frames = CLng(static_cast<double>(length - area) / m_DV_Frame_Size);
   m_Num_Frames = Header().Frames_no();
   if (m_Num_Frames < 0) Corrupt("Invalid frame count " + std::to_string(m_Num_Frames));

@@ -24,6 +24,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/dv_dif.h"
 #include "recording/file_io.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 
@@ -47,13 +48,11 @@ size_t Point_Offset(size_t half, int32_t field, int16_t channel) {
 }
 
 int16_t Get16(const cls_VideoFile_handler::Trace_Record& record, size_t at) {
-  return static_cast<int16_t>(record[at] | (record[at + 1] << 8));
+  return Get_I16(record.data() + at);
 }
 
 void Put16(cls_VideoFile_handler::Trace_Record& record, size_t at, int16_t value) {
-  const auto v = static_cast<uint16_t>(value);
-  record[at] = static_cast<uint8_t>(v & 0xFF);
-  record[at + 1] = static_cast<uint8_t>(v >> 8);
+  Put_I16(record.data() + at, value);
 }
 
 int16_t Size16(int32_t value) { return CInt(static_cast<double>(value)); }

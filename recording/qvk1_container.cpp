@@ -19,6 +19,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/dv_dif.h"
 #include "recording/file_io.h"
+#include "recording/le_bytes.h"
 
 namespace zv {
 
@@ -32,13 +33,11 @@ constexpr int64_t New_Frame_Area = 100005;
 constexpr size_t XML_Trailer = 100;
 
 int32_t Field(const std::array<uint8_t, 20>& record, size_t at) {
-  int32_t v = 0;
-  std::memcpy(&v, record.data() + at, sizeof v);
-  return v;
+  return Get_I32(record.data() + at);
 }
 
 void Set_Field(std::array<uint8_t, 20>& record, size_t at, int32_t value) {
-  std::memcpy(record.data() + at, &value, sizeof value);
+  Put_I32(record.data() + at, value);
 }
 
 [[noreturn]] void Corrupt(const std::string& why) {
@@ -253,15 +252,12 @@ int32_t cls_VideoFile_handler::Selection_end() {
 
 int16_t cls_VideoFile_handler::SDV_Selection(size_t offset) const {
   if (m_SDV_Descriptor.size() < offset + 2) return 0;
-  int16_t value = 0;
-  std::memcpy(&value, m_SDV_Descriptor.data() + offset, sizeof value);
-  return value;
+  return Get_I16(m_SDV_Descriptor.data() + offset);
 }
 
 void cls_VideoFile_handler::Set_SDV_Selection(size_t offset, int32_t value) {
   if (m_SDV_Descriptor.size() < offset + 2) Raise(vberr::Subscript_Out_Of_Range);
-  const int16_t narrow = CInt(static_cast<double>(value));
-  std::memcpy(m_SDV_Descriptor.data() + offset, &narrow, sizeof narrow);
+  Put_I16(m_SDV_Descriptor.data() + offset, CInt(static_cast<double>(value)));
   // The descriptor is written back whole, in place, as the file carries it.
   if (m_Fd < 0) Raise(vberr::Bad_File_Name_Or_Number);
   if (m_Read_only) Raise(vberr::Permission_Denied);
