@@ -327,25 +327,26 @@ void cRegistry::CreateAdditionalEXEAssociations(const std::string& sClassName,
   }
 }
 
-Reg_Value cRegistry::ValueEx(int32_t ClassKey, const std::string& SectionKey,
-                             const std::string& ValueKey, int32_t ValueType,
-                             const Reg_Value& Default) {
+void cRegistry::Select(int32_t ClassKey, const std::string& SectionKey, const std::string& ValueKey,
+                       int32_t ValueType, const Reg_Value& Default) {
   m_hClassKey = ClassKey;
   m_sSectionKey = SectionKey;
   m_sValueKey = ValueKey;
   m_eValueType = ValueType;
   m_vDefault = Default;
+}
+
+Reg_Value cRegistry::ValueEx(int32_t ClassKey, const std::string& SectionKey,
+                             const std::string& ValueKey, int32_t ValueType,
+                             const Reg_Value& Default) {
+  Select(ClassKey, SectionKey, ValueKey, ValueType, Default);
   return Value();
 }
 
 void cRegistry::ValueEx(int32_t ClassKey, const std::string& SectionKey,
                         const std::string& ValueKey, int32_t ValueType, const Reg_Value& Default,
                         const Reg_Value& NewValue) {
-  m_hClassKey = ClassKey;
-  m_sSectionKey = SectionKey;
-  m_sValueKey = ValueKey;
-  m_eValueType = ValueType;
-  m_vDefault = Default;
+  Select(ClassKey, SectionKey, ValueKey, ValueType, Default);
   if (m_eValueType == REG_SZ && Reg_Value_Text(NewValue).empty()) {
     Value(m_vDefault);
   } else {

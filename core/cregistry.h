@@ -125,6 +125,9 @@ class cRegistry {
 
  private:
   void SetClassesValue(const std::string& sValue);
+  // The key, value and default that Value then reads or writes.
+  void Select(int32_t ClassKey, const std::string& SectionKey, const std::string& ValueKey,
+              int32_t ValueType, const Reg_Value& Default);
   [[noreturn]] void Raise_Error(int32_t number, const std::string& description) const;
   std::string Write_Failure_Text(const Reg_Value& value) const;
 
