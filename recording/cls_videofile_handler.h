@@ -1362,6 +1362,11 @@ class cls_VideoFile_handler {
   // surface holds, and leaves the frame surface alone; rows_done hears of each band of rows.
   bool Decode_Store(cDIBSection* into = nullptr, const DV_Decoder::Rows_Done& rows_done = {});
   bool Draw_Store_Into(cDIBSection& target);
+  // The frame surface holds the decoded picture of the frame in store.
+  bool Store_Decoded() const {
+    return m_Decoded_Frame == m_Frame_In_Store && m_Decoded_Stream == m_Current_Stream &&
+           m_DV_Frame_Surface.DIBSectionBitsPtr();
+  }
   void Size_Overlay(int32_t width, int32_t height);
   void Paint(cDIBSection& surface, Draw_Box& box);
   DV_Decoder m_DV_Decoder;

@@ -69,10 +69,7 @@ bool cls_VideoFile_handler::Decode_Store(cDIBSection* into,
                                          const DV_Decoder::Rows_Done& rows_done) {
   if (m_Frame_In_Store == 0 || !m_Frame_Data) return false;
   const bool frame_surface = into == nullptr || into == &m_DV_Frame_Surface;
-  if (frame_surface && m_Decoded_Frame == m_Frame_In_Store &&
-      m_Decoded_Stream == m_Current_Stream && m_DV_Frame_Surface.DIBSectionBitsPtr()) {
-    return true;
-  }
+  if (frame_surface && Store_Decoded()) return true;
   const uint8_t* data = m_Frame_Data;
   size_t length = m_Frame_Data_Length;
   if (m_file_suffix == "sdv" || m_file_suffix == "SDV") {
@@ -210,9 +207,7 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
       // with field 1. So each band goes as field 1 from an even or an odd row, and the target
       // gets the very bytes of one whole call. A frame of the other line count comes out at
       // its own size; it goes the common way instead, scaled to the source's size.
-      const bool held = m_Decoded_Frame == m_Frame_In_Store &&
-                        m_Decoded_Stream == m_Current_Stream &&
-                        m_DV_Frame_Surface.DIBSectionBitsPtr();
+      const bool held = Store_Decoded();
       const int32_t stride = 3 * 720;
       const int32_t last = parity == 2 ? lines - 1 : lines;
       int32_t next = parity == 2 ? 1 : 0;
