@@ -47,14 +47,6 @@ size_t Point_Offset(size_t half, int32_t field, int16_t channel) {
   return half + 2 * static_cast<size_t>((channel - 1) * 2 + (field - 1));
 }
 
-int16_t Get16(const cls_VideoFile_handler::Trace_Record& record, size_t at) {
-  return Get_I16(record.data() + at);
-}
-
-void Put16(cls_VideoFile_handler::Trace_Record& record, size_t at, int16_t value) {
-  Put_I16(record.data() + at, value);
-}
-
 int16_t Size16(int32_t value) { return CInt(static_cast<double>(value)); }
 
 }  // namespace
@@ -78,11 +70,11 @@ uint8_t* cls_VideoFile_handler::Trace_Frame_Data() {
 }
 
 int16_t cls_VideoFile_handler::Trace_X(int16_t channel) const {
-  return Get16(m_Trace_Current, Point_Offset(Trace_X_Offset, m_Field_In_Frame, channel));
+  return Get_I16(m_Trace_Current.data() + Point_Offset(Trace_X_Offset, m_Field_In_Frame, channel));
 }
 
 int16_t cls_VideoFile_handler::Trace_Y(int16_t channel) const {
-  return Get16(m_Trace_Current, Point_Offset(Trace_Y_Offset, m_Field_In_Frame, channel));
+  return Get_I16(m_Trace_Current.data() + Point_Offset(Trace_Y_Offset, m_Field_In_Frame, channel));
 }
 
 int32_t cls_VideoFile_handler::Trace_Color(int16_t channel) {
@@ -126,9 +118,9 @@ void cls_VideoFile_handler::Update_Trace_Data(int16_t channel, int16_t x, int16_
   const size_t at_y = Point_Offset(Trace_Y_Offset, m_Field_In_Frame, channel);
   uint8_t* frame = Trace_Frame_Data();
   std::memcpy(m_Trace_Current.data(), Trace_Marker, 4);
-  Put16(m_Trace_Current, 4, Trace_Record_Number);
-  Put16(m_Trace_Current, at_x, x);
-  Put16(m_Trace_Current, at_y, y);
+  Put_I16(m_Trace_Current.data() + 4, Trace_Record_Number);
+  Put_I16(m_Trace_Current.data() + at_x, x);
+  Put_I16(m_Trace_Current.data() + at_y, y);
   std::memcpy(frame + Trace_Record_Offset, m_Trace_Current.data(), Trace_Record_Size);
   // The array is what later frame reads take the current record from: it keeps the new point,
   // so stepping away and back shows what the file now holds.
@@ -219,8 +211,8 @@ void cls_VideoFile_handler::Trace_Array_Coords(int16_t channel, int32_t field, i
     Raise(vberr::Subscript_Out_Of_Range);
   }
   const Trace_Record& record = m_Trace_Array[static_cast<size_t>(frame) - 1];
-  x = Get16(record, Point_Offset(Trace_X_Offset, parity, channel));
-  y = Get16(record, Point_Offset(Trace_Y_Offset, parity, channel));
+  x = Get_I16(record.data() + Point_Offset(Trace_X_Offset, parity, channel));
+  y = Get_I16(record.data() + Point_Offset(Trace_Y_Offset, parity, channel));
 }
 
 void cls_VideoFile_handler::Get_Current_Trace_data(int16_t frame) noexcept {
