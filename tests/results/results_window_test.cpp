@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/ui/picture_box.h"
 #include "platform/print.h"
+#include "platform/ui/design_fonts.h"
 #include "tests/support/error_reports.h"
 #include "tests/results/results_env.h"
 #include "tests/viewer/fake_viewer_window.h"
@@ -59,6 +60,24 @@ TEST_F(Results_Window_Test, SixteenRowsBelowEachOtherAfterEveryLoad) {
     QWidget* export_frame = env_.Control("Frm_export");
     EXPECT_GE(export_frame->y(), 160 + 20 * 16);
     EXPECT_EQ(env_.Control("Frm_time_select")->y(), export_frame->y());
+  }
+}
+
+// The title and the column heads were sized for the design's faces; in the face fontconfig
+// picks for those names by itself, an ordinary event name ran past the title's right edge.
+TEST_F(Results_Window_Test, EventNameAndColumnHeadsFitTheirLabelsInTheDesignFaces) {
+  Install_Design_Fonts();
+  Frm_results& w = env_.Load();
+  QLabel* title = w.lbl_event_name();
+  title->setText(QStringLiteral("Demo regatta, K1 200 m, heat 1"));
+  EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+  Results_rows& rows = w;
+  rows.Set_cell(0, Column::Time, "10:02,30");
+  rows.Set_cell(0, Column::Delta, "+1:02,30");
+  for (const char* name : {"lbl_result_header", "Lbl_result_time_0", "Lbl_result_delta_time_0"}) {
+    QLabel* label = env_.Control<QLabel>(name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
   }
 }
 
