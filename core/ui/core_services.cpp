@@ -8,7 +8,7 @@
 #include "core/startup.h"
 #include "core/ui/qvk_error_form.h"
 #include "platform/system_facts.h"
-#include "platform/ui/design_fonts.h"
+#include "platform/ui/design_look.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/print_layer.h"
 #include "platform/ui/qt_dialogs.h"
@@ -17,7 +17,7 @@
 namespace zv {
 
 void Install_Core_Services() {
-  Install_Design_Fonts();
+  Install_Design_Look();
   Install_Qt_Dialogs();
   Install_Desktop_Url_Opener();
   Install_System_Print_Service();

@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core/ui/picture_box.h"
 #include "platform/print.h"
-#include "platform/ui/design_fonts.h"
+#include "platform/ui/design_look.h"
 #include "tests/support/error_reports.h"
 #include "tests/results/results_env.h"
 #include "tests/viewer/fake_viewer_window.h"
@@ -66,7 +66,7 @@ TEST_F(Results_Window_Test, SixteenRowsBelowEachOtherAfterEveryLoad) {
 // The title and the column heads were sized for the design's faces; in the face fontconfig
 // picks for those names by itself, an ordinary event name ran past the title's right edge.
 TEST_F(Results_Window_Test, EventNameAndColumnHeadsFitTheirLabelsInTheDesignFaces) {
-  Install_Design_Fonts();
+  Install_Design_Look();
   Frm_results& w = env_.Load();
   QLabel* title = w.lbl_event_name();
   title->setText(QStringLiteral("Demo regatta, K1 200 m, heat 1"));
