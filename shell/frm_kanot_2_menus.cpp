@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ui/shutdown.h"
 #include "shell/frm_kanot_2.h"
 #include "viewer/viewer_events.h"
 
@@ -228,6 +229,7 @@ void Frm_kanot_2::Menu_Click(const std::string& item) {
       {"item_misbehave", [](Frm_kanot_2& w, int) { w.item_misbehave_Click(); }},
       {"item_misbehave_uncaptured", [](Frm_kanot_2&, int) {}},
       {"item_run_intro", [](Frm_kanot_2& w, int) { w.Run_Intro(); }},
+      {"item_about", [](Frm_kanot_2&, int) { Do_about(); }},
   };
   auto it = own.find(item);
   int index = -1;

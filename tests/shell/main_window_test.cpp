@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -323,6 +324,18 @@ TEST_F(MainWindow, MisbehaveReportsADivisionByZeroEvenWithoutTrapping) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].number, 11);
   EXPECT_EQ(errors[0].procedure, "item_misbehave_Click of Form frm_kanot_2");
+}
+
+TEST_F(MainWindow, AboutShowsTheAboutWindow) {
+  Frm_kanot_2& w = Load_Shown();
+  w.findChild<QAction*>("item_about")->trigger();
+  QWidget* about = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == QStringLiteral("frmAbout")) about = top;
+  }
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, PlargeTellsThePictureBox) {
