@@ -72,8 +72,7 @@ bool Has_Ssse3() {
 }
 
 void Convert_Row(const uint8_t* from, uint32_t* onto, int32_t count) {
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  if (ssse3) {
+  if (Has_Ssse3()) {
     Convert_Row_Ssse3(from, onto, count);
   } else {
     Convert_Row_Plain(from, onto, count);

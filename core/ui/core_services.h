@@ -6,10 +6,10 @@
 
 namespace zv {
 
-// Installs the message, input, file and folder dialogs, the desktop's URL opener, the system's
-// printers, the key filter, the error report window, the monitor counter (the application's
-// screens) and the start-up that a first settings read runs. Call once, after the application
-// object exists.
+// Installs the design's look (its font faces and the classic style), the message, input, file
+// and folder dialogs, the desktop's URL opener, the system's printers, the key filter, the error
+// report window, the monitor counter (the application's screens) and the start-up that a first
+// settings read runs. Call once, after the application object exists.
 void Install_Core_Services();
 
 }  // namespace zv
