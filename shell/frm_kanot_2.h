@@ -116,6 +116,23 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   bool Check_File_Open();
   const std::string& File_Path() const { return m_File_Path; }
 
+  // ---- Header facts and file commands
+  void item_set_event_Click();
+  void item_set_event_name_Click();
+  void item_update_event_Click();
+  void item_set_heat_id_Click();
+  void item_set_lanenums_Click();
+  void item_heat_start_Click();
+  void itemLocalheatstart_Click();
+  void item_ange_match_Click();
+  void Enter_Event_name();
+  void item_rename_file_Click();
+  void rename_file(const std::string& oldname);
+  void item_Delete_File_Click();
+  void item_test_copy_Click();
+  void File_Copy();
+  void item_rename_ini_Click();
+
   // ---- Controls and menu items by name
   QWidget* Control(std::string_view name) const;
   QAction* Item(std::string_view name) const;

@@ -230,6 +230,20 @@ void Frm_kanot_2::Menu_Click(const std::string& item) {
       {"item_misbehave_uncaptured", [](Frm_kanot_2&, int) {}},
       {"item_run_intro", [](Frm_kanot_2& w, int) { w.Run_Intro(); }},
       {"item_about", [](Frm_kanot_2&, int) { Do_about(); }},
+      // Header facts and file commands.
+      {"item_set_event", [](Frm_kanot_2& w, int) { w.item_set_event_Click(); }},
+      {"item_set_event_name", [](Frm_kanot_2& w, int) { w.item_set_event_name_Click(); }},
+      {"item_update_event", [](Frm_kanot_2& w, int) { w.item_update_event_Click(); }},
+      {"item_set_heat_id", [](Frm_kanot_2& w, int) { w.item_set_heat_id_Click(); }},
+      {"item_set_lanenums", [](Frm_kanot_2& w, int) { w.item_set_lanenums_Click(); }},
+      {"item_heat_start", [](Frm_kanot_2& w, int) { w.item_heat_start_Click(); }},
+      {"itemLocalheatstart", [](Frm_kanot_2& w, int) { w.itemLocalheatstart_Click(); }},
+      {"item_ange_match", [](Frm_kanot_2& w, int) { w.item_ange_match_Click(); }},
+      {"item_rename_file", [](Frm_kanot_2& w, int) { w.item_rename_file_Click(); }},
+      {"item_Delete_File", [](Frm_kanot_2& w, int) { w.item_Delete_File_Click(); }},
+      {"item_test_copy", [](Frm_kanot_2& w, int) { w.item_test_copy_Click(); }},
+      {"item_rename_ini", [](Frm_kanot_2& w, int) { w.item_rename_ini_Click(); }},
+      {"item_restart", [](Frm_kanot_2&, int) {}},
   };
   auto it = own.find(item);
   int index = -1;

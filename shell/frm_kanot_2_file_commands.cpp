@@ -1,0 +1,224 @@
+// The main window's commands on files: renaming and deleting the open recording, copying the
+// last captured recording to a folder, and putting the settings file aside.
+//
+// None of them ever writes over a file without a question: a rename or a copy that would land
+// on an existing name is refused, or asks first where replacing is the point of the command.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error_trap.h"
+#include "core/file_utils.h"
+#include "core/globals.h"
+#include "platform/dialogs.h"
+#include "platform/vb_error.h"
+#include "recording/video_file.h"
+#include "shell/file_moves.h"
+#include "shell/frm_kanot_2.h"
+
+namespace zv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The path a recording gets from the answer to "New filename?": a name, or a path in the
+// recording's own folder (the question offers the whole path to edit). A name part without a
+// suffix gets ".qv3". Nothing for a name that leaves the folder or is no file name.
+std::optional<std::string> Renamed_Path(const std::string& oldname, const std::string& answer) {
+  const fs::path folder = fs::path(oldname).parent_path();
+  const fs::path typed(answer);
+  std::string name = typed.filename().string();
+  if (answer.find('/') != std::string::npos &&
+      typed.parent_path().lexically_normal() != folder.lexically_normal()) {
+    return std::nullopt;
+  }
+  if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos) {
+    return std::nullopt;
+  }
+  if (name.find('.') == std::string::npos) name += ".qv3";
+  return (folder / name).string();
+}
+
+bool Name_Taken(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Lets window events run while a copy goes on, as the system's copy-progress routine did.
+void UpdateFileCopyStatus() {
+  Trapped("UpdateFileCopyStatus of Module Module_canoe", [] { QCoreApplication::processEvents(); });
+}
+
+// Copies the file into a hidden part file beside the target, which becomes the target only
+// once it is whole: over the target when `replace`, otherwise only while no file has that
+// name. A copy that fails anywhere leaves no part file behind.
+bool Copy_Through_Part_File(const std::string& source, const std::string& target, bool replace) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const fs::path to(target);
+  std::string part = (to.parent_path() / ("." + to.filename().string() + ".part-XXXXXX")).string();
+  const int out = ::mkstemp(part.data());
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool good = ::fchmod(out, st.st_mode & 0777) == 0;
+  std::vector<char> chunk(1 << 20);
+  while (good) {
+    const ssize_t got = ::read(in, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      good = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; good && done < got;) {
+      const ssize_t put = ::write(out, chunk.data() + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      good = put > 0;
+      if (good) done += put;
+    }
+    UpdateFileCopyStatus();
+  }
+  good = good && ::fsync(out) == 0;
+  good = ::close(out) == 0 && good;
+  ::close(in);
+  if (good) {
+    good = replace ? ::rename(part.c_str(), target.c_str()) == 0
+                   : Rename_No_Replace(part, target) == 0;
+  }
+  if (!good) ::unlink(part.c_str());
+  return good;
+}
+
+bool Copy_Running = false;
+
+}  // namespace
+
+void Frm_kanot_2::item_rename_file_Click() {
+  Trapped("item_rename_file_Click of Form frm_kanot_2", [&] {
+    if (!Check_File_Open()) return;
+    rename_file(m_File_Path);
+  });
+}
+
+void Frm_kanot_2::rename_file(const std::string& oldname_given) {
+  Trapped("rename_file of Form frm_kanot_2", [&] {
+    // The caller's text may be the window's own path, which closing clears.
+    const std::string oldname = oldname_given;
+    // Asked while the recording is still open: a cancelled rename leaves the window as it was.
+    const std::optional<std::string> answer = InputBox("New filename?", "Name change", oldname);
+    if (!answer || Trimmed(*answer).empty()) return;
+    const std::optional<std::string> target = Renamed_Path(oldname, Trimmed(*answer));
+    if (!target) {
+      MsgBox("The new name must be a file name in the recording's folder!\r\n" + *answer,
+             vbOKOnly + vbExclamation);
+      return;
+    }
+    if (*target == oldname) return;
+    if (Name_Taken(*target)) {
+      MsgBox(*target + "\r\nexists already! Nothing was renamed.", vbOKOnly + vbExclamation);
+      return;
+    }
+    Close_File();
+    const int error = Rename_No_Replace(oldname, *target);
+    Handle_Open_File(error == 0 ? *target : oldname);
+    if (error != 0) Raise(Vb_Error_From_Errno(error), std::strerror(error));
+  });
+}
+
+void Frm_kanot_2::item_Delete_File_Click() {
+  Trapped("item_Delete_File_Click of Form frm_kanot_2", [&] {
+    if (!Check_File_Open()) return;
+    const std::string path = g_Video_File->File_name();
+    if (MsgBox("Delete " + path + "?", vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) {
+      return;
+    }
+    item_close_Click();
+    Kill_File(path);
+  });
+}
+
+void Frm_kanot_2::item_test_copy_Click() { File_Copy(); }
+
+void Frm_kanot_2::File_Copy() {
+  // The copy lets window events run: a second click meanwhile must not start another.
+  if (Copy_Running) {
+    MsgBox("A file copy is running already!", vbOKOnly);
+    return;
+  }
+  Trapped("File_Copy of Form frm_kanot_2", [&] {
+    if (g_Folders[2].empty()) {
+      g_Folders[2] =
+          Browse_Folder_Dialog("Destination folder for file copy", QDir::homePath().toStdString())
+              .value_or("");
+    }
+    if (!FolderExists(g_Folders[2])) {
+      MsgBox("Can't find destination folder for file copy!", vbOKOnly);
+      return;
+    }
+    const std::string source = g_Last_Captured_File;
+    const std::string name = fs::path(source).filename().string();
+    if (name.empty() || !FileExists(source)) {
+      MsgBox("Copy Failed", vbOKOnly);
+      return;
+    }
+    const std::string target = (fs::path(g_Folders[2]) / name).string();
+    bool replace = false;
+    if (Name_Taken(target)) {
+      if (MsgBox(target + "\r\nexists already. Replace it?",
+                 vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) {
+        return;
+      }
+      replace = true;
+    }
+    Copy_Running = true;
+    struct Done {
+      ~Done() { Copy_Running = false; }
+    } done;
+    if (!Copy_Through_Part_File(source, target, replace)) MsgBox("Copy Failed", vbOKOnly);
+  });
+}
+
+void Frm_kanot_2::item_rename_ini_Click() {
+  Trapped("item_rename_ini_Click of Form frm_kanot_2", [&] {
+    // Only the suffix changes: an "ini" in a folder or user name stays as it is.
+    fs::path aside(g_Ini_File);
+    aside.replace_extension(".inx");
+    const std::string target = aside.string();
+    if (target == g_Ini_File) return;
+    int error = 0;
+    if (Name_Taken(target)) {
+      if (MsgBox(target + "\r\nexists already. Replace it?",
+                 vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) {
+        return;
+      }
+      if (::rename(g_Ini_File.c_str(), target.c_str()) != 0) error = errno;
+    } else {
+      error = Rename_No_Replace(g_Ini_File, target);
+    }
+    if (error != 0) Raise(Vb_Error_From_Errno(error), std::strerror(error) + (": " + g_Ini_File));
+  });
+}
+
+}  // namespace zv

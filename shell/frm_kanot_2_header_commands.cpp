@@ -1,0 +1,199 @@
+// The commands that change the facts the open recording's header keeps (event name, heat id,
+// number of lanes, the two start times of heat 1), and the program's own event name.
+//
+// Every header command refuses before it asks anything when no recording is open or the
+// recording is read-only, takes Cancel as "change nothing", and writes the header once. A value
+// the file does not take (a header text too long for its area, a failed write) is taken out of
+// the header document again: a document that keeps it would make every later write of the
+// recording, a taken time included, fail the same way.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/error_trap.h"
+#include "core/formatting.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "header/cls_xml_header.h"
+#include "platform/dialogs.h"
+#include "platform/encoding.h"
+#include "recording/qv3_container.h"
+#include "recording/video_file.h"
+#include "shell/frm_kanot_2.h"
+#include "viewer/time_taking.h"
+
+namespace zv {
+
+namespace {
+
+// The local start "Set Local heat start" stores: 10:46:33.000.
+constexpr int32_t Fixed_Local_Start = 38793000;
+
+// Whether a header command may change the open recording; tells the operator why not.
+bool Header_Writable() {
+  if (!g_Video_File || !g_Video_File->File_open()) {
+    MsgBox("No file open!", vbOKOnly);
+    return false;
+  }
+  if (Recording_Read_Only(*g_Video_File)) {
+    MsgBox("File is read-only!", vbOKOnly);
+    return false;
+  }
+  return true;
+}
+
+// The header is stored in Windows-1252: a character outside it would come back as "?".
+bool Header_Can_Hold(const std::string& text) {
+  if (Cp1252_To_Utf8(Utf8_To_Cp1252(text)) == text) return true;
+  MsgBox(
+      "The recording's header cannot hold all characters of \"" + text + "\"! Nothing was changed.",
+      vbOKOnly + vbExclamation);
+  return false;
+}
+
+// The header text the recording's file holds now (Windows-1252 bytes); nothing when it cannot
+// be read.
+std::optional<std::string> Header_Text_In_File(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  Caught([&] { text = Read_QV3_Header_Record(fd).xml; });
+  ::close(fd);
+  return text;
+}
+
+// Makes the change in the header document and writes the header into the recording. When the
+// file does not hold the document afterwards, the document becomes what the file holds (what
+// it was before, when the file cannot be read).
+void Store_In_Header(const std::function<void(Cls_XML_header&)>& change) {
+  cls_VideoFile_handler& file = *g_Video_File;
+  Cls_XML_header& header = file.Header();
+  const std::string before = header.XML_string();
+  try {
+    change(header);
+  } catch (...) {
+    header.XML_string(before);
+    throw;
+  }
+  file.Write_XML_Header();
+  // Only a .qv3 keeps its header in the record read here.
+  if (!Is_QV3_Suffix(File_Suffix(file.File_name()))) return;
+  const std::optional<std::string> in_file = Header_Text_In_File(file.File_name());
+  if (in_file && *in_file == Utf8_To_Cp1252(header.XML_string())) return;
+  header.XML_string(in_file ? Cp1252_To_Utf8(*in_file) : before);
+}
+
+// A time of day as hh:mm:ss.
+std::string Clock_Text(int32_t mill) {
+  const int64_t seconds = (static_cast<int64_t>(mill) % 86400000 + 86400000) % 86400000 / 1000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+// A whole number of lanes, 1 to 16, as typed; nothing for any other answer.
+std::optional<int16_t> Lane_Number(const std::string& answer) {
+  const size_t first = answer.find_first_not_of(' ');
+  const size_t last = answer.find_last_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const std::string digits = answer.substr(first, last - first + 1);
+  if (digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int lanes = std::stoi(digits);
+  if (lanes < 1 || lanes > 16) return std::nullopt;
+  return static_cast<int16_t>(lanes);
+}
+
+// The event name commands differ only in their prompt.
+void Ask_Event_Name(const std::string& prompt) {
+  if (!Header_Writable()) return;
+  const std::optional<std::string> answer = InputBox(prompt);
+  if (!answer || !Header_Can_Hold(*answer)) return;
+  Store_In_Header([&](Cls_XML_header& header) { header.Event_name(*answer); });
+}
+
+}  // namespace
+
+void Frm_kanot_2::item_set_event_Click() {
+  Trapped("item_set_event_Click of Form frm_kanot_2", [] { Ask_Event_Name("Event"); });
+}
+
+void Frm_kanot_2::item_set_event_name_Click() {
+  Trapped("item_set_event_name_Click of Form frm_kanot_2", [] { Ask_Event_Name("Event name?"); });
+}
+
+void Frm_kanot_2::item_update_event_Click() {
+  Trapped("item_update_event_Click of Form frm_kanot_2", [] { Ask_Event_Name("Give event name"); });
+}
+
+void Frm_kanot_2::item_set_heat_id_Click() {
+  Trapped("item_set_heat_id_Click of Form frm_kanot_2", [] {
+    if (!Header_Writable()) return;
+    const std::optional<std::string> answer = InputBox("Give Heat ID!");
+    if (!answer || !Header_Can_Hold(*answer)) return;
+    Store_In_Header([&](Cls_XML_header& header) { header.heat_id(1, *answer); });
+  });
+}
+
+void Frm_kanot_2::item_set_lanenums_Click() {
+  Trapped("item_set_lanenums_Click of Form frm_kanot_2", [] {
+    if (!Header_Writable()) return;
+    const std::optional<std::string> answer = InputBox("Lane numbers");
+    if (!answer) return;
+    const std::optional<int16_t> lanes = Lane_Number(*answer);
+    if (!lanes) {
+      MsgBox("The number of lanes is a whole number from 1 to 16!", vbOKOnly + vbExclamation);
+      return;
+    }
+    Store_In_Header([&](Cls_XML_header& header) { header.Num_Lanes(*lanes); });
+  });
+}
+
+void Frm_kanot_2::item_heat_start_Click() {
+  Trapped("item_heat_start_Click of Form frm_kanot_2", [] {
+    if (!Header_Writable()) return;
+    // Only a legacy recording carries a heat start of its own; copying the 0 that every other
+    // one gives would move the time of every field.
+    const int32_t old_start = g_Video_File->Old_HeatStart();
+    if (old_start == 0) {
+      MsgBox("This recording carries no earlier heat start. The heat start stays as it is.",
+             vbOKOnly + vbInformation);
+      return;
+    }
+    Store_In_Header([&](Cls_XML_header& header) { header.Start_PC_mill(1, old_start); });
+  });
+}
+
+void Frm_kanot_2::itemLocalheatstart_Click() {
+  Trapped("itemLocalheatstart_Click of Form Frm_kanot_2", [] {
+    if (!Header_Writable()) return;
+    const int32_t stored = g_Video_File->Header().Start_local_mill(1);
+    if (stored != 0 && stored != Fixed_Local_Start) {
+      const std::string question = "Replace the local heat start " + Clock_Text(stored) + " with " +
+                                   Clock_Text(Fixed_Local_Start) + "?";
+      if (MsgBox(question, vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) return;
+    }
+    Store_In_Header([](Cls_XML_header& header) { header.Start_local_mill(1, Fixed_Local_Start); });
+  });
+}
+
+void Frm_kanot_2::item_ange_match_Click() { Enter_Event_name(); }
+
+void Frm_kanot_2::Enter_Event_name() {
+  Trapped("item_ange_match_Click of Form frm_kanot_2", [&] {
+    const std::optional<std::string> answer =
+        InputBox("Enter event name!", "Zevarine event name", g_Event_Name);
+    if (!answer) return;
+    g_Event_Name = *answer;
+    Write_Ini("Canoe", "event_name", g_Event_Name, g_Ini_File);
+    Update_Form_Caption();
+  });
+}
+
+}  // namespace zv

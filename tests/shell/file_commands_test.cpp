@@ -1,0 +1,197 @@
+// Renaming and deleting the open recording, copying the last captured recording, and putting
+// the settings file aside: the files on disk and the window's recording afterwards.
+#include <QDir>
+#include <filesystem>
+#include <set>
+
+#include "tests/fixtures/recording_builder.h"
+#include "tests/shell/shell_test_support.h"
+#include "viewer/time_taking.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_events.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileCommands : public Shell_Test {
+ protected:
+  void SetUp() override {
+    Shell_Test::SetUp();
+    g_Folders[2].clear();
+    g_Last_Captured_File.clear();
+  }
+  void TearDown() override {
+    g_Folders[2].clear();
+    g_Last_Captured_File.clear();
+    Shell_Test::TearDown();
+  }
+  std::string Make(const std::string& relative) {
+    Recording_Plan plan;
+    plan.width = 64;
+    plan.height = 48;
+    plan.frames = 4;
+    const fs::path path = folder_.path() / relative;
+    fs::create_directories(path.parent_path());
+    Make_Recording(plan).Write(path);
+    return path.string();
+  }
+  bool Open() const { return g_Video_File && g_Video_File->File_open(); }
+  // The names in a folder, hidden ones included.
+  static std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+};
+
+TEST_F(FileCommands, RenameKeepsTheRecordingInItsFolderAndNeverOverAFile) {
+  Frm_kanot_2& w = Load_Shown();
+  struct Case {
+    const char* name;
+    std::string recording;  // in the test's folder
+    std::optional<std::string> answer;
+    std::string renamed;  // "" when the recording keeps its name
+    std::string message;  // part of the message shown, "" for none
+  };
+  const std::string dir = folder_.path().string();
+  const Case cases[] = {
+      {"new name", "Heat5.qv3", dir + "/Heat5_final", "Heat5_final.qv3", ""},
+      {"dotted folder", "race.2/Heat5.qv3", dir + "/race.2/Heat6", "race.2/Heat6.qv3", ""},
+      {"bare name", "Heat7.qv3", "Heat7_b.qv3", "Heat7_b.qv3", ""},
+      {"existing target", "Heat8.qv3", "Heat9.qv3", "", "exists already"},
+      {"up a folder", "Heat10.qv3", "../x", "", "recording's folder"},
+      {"another folder", "Heat11.qv3", "a/b", "", "recording's folder"},
+      {"cancel", "Heat12.qv3", std::nullopt, "", ""},
+  };
+  const std::string other = Make("Heat9.qv3");
+  const std::string other_bytes = Read_Bytes(other);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Make(c.recording);
+    const std::string bytes = Read_Bytes(path);
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(Open());
+    dialogs.Expect_Input("New filename?", c.answer);
+    if (!c.message.empty()) dialogs.Expect_Message_Containing(c.message);
+    w.Menu_Click("item_rename_file");
+    dialogs.Reset();
+    const std::string now = c.renamed.empty() ? path : (folder_.path() / c.renamed).string();
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(w.File_Path(), now);
+    EXPECT_EQ(g_Video_File->File_name(), now);
+    EXPECT_EQ(fs::exists(path), c.renamed.empty());
+    EXPECT_TRUE(Read_Bytes(now) == bytes);
+    EXPECT_EQ(w.windowTitle().toStdString(),
+              "Zevarine_free Video Replay " + fs::path(now).filename().string());
+    EXPECT_TRUE(Read_Bytes(other) == other_bytes);
+  }
+  EXPECT_FALSE(fs::exists(folder_.path().parent_path() / "x.qv3"));
+  EXPECT_TRUE(errors.empty());
+
+  // A time taken after the rename lands in the renamed file.
+  w.Handle_Open_File((folder_.path() / "Heat5_final.qv3").string());
+  w.Set_slider_value(4);
+  Slider_play_Scroll();
+  Slider_play_KeyDown('2', 0);
+  const std::optional<LaneResult> stored =
+      Lane_Record_In_File((folder_.path() / "Heat5_final.qv3").string(), 2);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->GoalField, 4);
+}
+
+TEST_F(FileCommands, RenameAsksWithTheWholePathAndNeedsARecording) {
+  Frm_kanot_2& w = Load_Shown();
+  dialogs.Expect_Message("No file open!");
+  w.Menu_Click("item_rename_file");
+  const std::string path = Make("Heat1.qv3");
+  w.Handle_Open_File(path);
+  dialogs.Expect_Input("New filename?", "   ");
+  w.Menu_Click("item_rename_file");
+  EXPECT_EQ(dialogs.Prompts().back().title, "Name change");
+  EXPECT_EQ(dialogs.Prompts().back().default_text, path);
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(FileCommands, DeleteAsksFirst) {
+  Frm_kanot_2& w = Load_Shown();
+  dialogs.Expect_Message("No file open!");
+  w.Menu_Click("item_Delete_File");
+
+  const std::string path = Make("Heat3.qv3");
+  w.Handle_Open_File(path);
+  dialogs.Expect_Message("Delete " + path + "?", vbCancel);
+  w.Menu_Click("item_Delete_File");
+  EXPECT_EQ(dialogs.Prompts().back().buttons, vbOKCancel + vbQuestion + vbDefaultButton2);
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(Open());
+
+  dialogs.Expect_Message("Delete " + path + "?", vbOK);
+  w.Menu_Click("item_Delete_File");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay ");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FileCommands, TestCopyCopiesWholeAndAsksBeforeReplacing) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string source = Make("capture/Heat4.qv3");
+  const fs::path dest = folder_.path() / "dest";
+  fs::create_directories(dest);
+  g_Last_Captured_File = source;
+
+  // No folder chosen: cancelling the browser leaves nothing to copy to.
+  dialogs.Expect_Folder(std::nullopt);
+  dialogs.Expect_Message("Can't find destination folder for file copy!");
+  w.Menu_Click("item_test_copy");
+  EXPECT_EQ(dialogs.Prompts().front().default_text, QDir::homePath().toStdString());
+  EXPECT_TRUE(Names(dest).empty());
+
+  dialogs.Expect_Folder(dest.string());
+  w.Menu_Click("item_test_copy");
+  EXPECT_EQ(Names(dest), std::set<std::string>{"Heat4.qv3"});
+  EXPECT_TRUE(Read_Bytes(dest / "Heat4.qv3") == Read_Bytes(source));
+
+  // The folder is kept; an existing copy is replaced only after a question.
+  Write_Bytes(dest / "Heat4.qv3", "older copy");
+  dialogs.Expect_Message_Containing("exists already. Replace it?", vbCancel);
+  w.Menu_Click("item_test_copy");
+  EXPECT_EQ(Read_Bytes(dest / "Heat4.qv3"), "older copy");
+  dialogs.Expect_Message_Containing("exists already. Replace it?", vbOK);
+  w.Menu_Click("item_test_copy");
+  EXPECT_TRUE(Read_Bytes(dest / "Heat4.qv3") == Read_Bytes(source));
+  EXPECT_EQ(Names(dest), std::set<std::string>{"Heat4.qv3"});
+
+  g_Last_Captured_File = (folder_.path() / "capture/gone.qv3").string();
+  dialogs.Expect_Message("Copy Failed");
+  w.Menu_Click("item_test_copy");
+  EXPECT_EQ(Names(dest), std::set<std::string>{"Heat4.qv3"});
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FileCommands, RenameIniChangesOnlyTheSuffix) {
+  Frm_kanot_2& w = Load_Shown();
+  const fs::path mini = folder_.path() / "mini";
+  fs::create_directories(mini);
+  g_Ini_File = (mini / "Zevarine_HDMI.ini").string();
+  Write_Bytes(g_Ini_File, "[Canoe]\r\nlast_dir=x\r\n");
+  w.Menu_Click("item_rename_ini");
+  EXPECT_EQ(Names(mini), std::set<std::string>{"Zevarine_HDMI.inx"});
+  EXPECT_EQ(Read_Bytes(mini / "Zevarine_HDMI.inx"), "[Canoe]\r\nlast_dir=x\r\n");
+
+  // A second settings file aside asks before it replaces the first.
+  Write_Bytes(g_Ini_File, "[Canoe]\r\n");
+  dialogs.Expect_Message_Containing("exists already. Replace it?", vbCancel);
+  w.Menu_Click("item_rename_ini");
+  EXPECT_EQ(Read_Bytes(mini / "Zevarine_HDMI.inx"), "[Canoe]\r\nlast_dir=x\r\n");
+  EXPECT_EQ(Read_Bytes(g_Ini_File), "[Canoe]\r\n");
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,237 @@
+// The commands that change the open recording's header facts, and the program's own event
+// name: what a fresh handler reads back from the file, and files left byte for byte as they
+// were where a command must not write.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/settings.h"
+#include "header/cls_xml_header.h"
+#include "shell/field_slider.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/shell/shell_test_support.h"
+#include "viewer/lane_result.h"
+#include "viewer/time_taking.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_events.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeaderCommands : public Shell_Test {
+ protected:
+  std::string Make(const std::string& name,
+                   const std::function<void(std::string&)>& edit_header = {}) {
+    Recording_Plan plan;
+    plan.width = 64;
+    plan.height = 48;
+    plan.frames = 4;
+    plan.header.num_lanes = "6";
+    Recording_Builder rec = Make_Recording(plan);
+    if (edit_header) edit_header(rec.xml);
+    const std::string path = folder_ / name;
+    rec.Write(path);
+    return path;
+  }
+};
+
+struct Read_Back {
+  std::string event_name, heat_id;
+  int16_t lanes;
+  int32_t local_start, pc_start;
+};
+
+Read_Back Read_Fresh(const std::string& path) {
+  cls_VideoFile_handler reader;
+  reader.File_name(path);
+  reader.Open_RGB_File();
+  EXPECT_TRUE(reader.File_open()) << path;
+  Read_Back back{reader.Event_name(), reader.heat_id(1), reader.Lane_count(),
+                 reader.Start_local_Mill_Time(1), reader.Start_PC_Mill_time(1)};
+  reader.Close_File();
+  return back;
+}
+
+TEST_F(HeaderCommands, EachCommandStoresItsValueAndRefusalsLeaveTheFileAsItWas) {
+  Frm_kanot_2& w = Load_Shown();
+  enum class Setup { Open, Nothing_Open, Read_Only, No_Heat_Record };
+  struct Case {
+    const char* name;
+    const char* item;
+    Setup setup;
+    std::function<void(Scripted_Dialogs&)> answer;
+    // What the file holds afterwards; nothing: byte for byte what it held before.
+    std::function<void(const Read_Back&)> check;
+    bool reported = false;
+  };
+  const Case cases[] = {
+      {"heat id", "item_set_heat_id", Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Input("Give Heat ID!", "12B"); },
+       [](const Read_Back& b) { EXPECT_EQ(b.heat_id, "12B"); }},
+      {"lanes", "item_set_lanenums", Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Input("Lane numbers", "8"); },
+       [](const Read_Back& b) { EXPECT_EQ(b.lanes, 8); }},
+      {"local start", "itemLocalheatstart", Setup::Open,
+       [](Scripted_Dialogs& d) {
+         d.Expect_Message("Replace the local heat start 10:00:00 with 10:46:33?", vbOK);
+       },
+       [](const Read_Back& b) {
+         EXPECT_EQ(b.local_start, 38793000);
+         EXPECT_EQ(b.pc_start, 1000000);
+       }},
+      {"set event", "item_set_event", Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Input("Event", "Spring regatta \u00E5"); },
+       [](const Read_Back& b) { EXPECT_EQ(b.event_name, "Spring regatta \u00E5"); }},
+      {"set event name", "item_set_event_name", Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Input("Event name?", ""); },
+       [](const Read_Back& b) { EXPECT_EQ(b.event_name, ""); }},
+      {"update event name", "item_update_event", Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Input("Give event name", "Autumn cup"); },
+       [](const Read_Back& b) { EXPECT_EQ(b.event_name, "Autumn cup"); }},
+      {"cancel",
+       "item_set_event",
+       Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Input("Event", std::nullopt); },
+       {}},
+      {"cancel local start",
+       "itemLocalheatstart",
+       Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Message_Containing("Replace the local", vbCancel); },
+       {}},
+      {"nothing open",
+       "item_set_heat_id",
+       Setup::Nothing_Open,
+       [](Scripted_Dialogs& d) { d.Expect_Message("No file open!"); },
+       {}},
+      {"read-only",
+       "item_set_lanenums",
+       Setup::Read_Only,
+       [](Scripted_Dialogs& d) { d.Expect_Message("File is read-only!"); },
+       {}},
+      {"lanes abc",
+       "item_set_lanenums",
+       Setup::Open,
+       [](Scripted_Dialogs& d) {
+         d.Expect_Input("Lane numbers", "abc");
+         d.Expect_Message_Containing("whole number from 1 to 16");
+       },
+       {}},
+      {"lanes 0",
+       "item_set_lanenums",
+       Setup::Open,
+       [](Scripted_Dialogs& d) {
+         d.Expect_Input("Lane numbers", "0");
+         d.Expect_Message_Containing("whole number from 1 to 16");
+       },
+       {}},
+      {"lanes 17",
+       "item_set_lanenums",
+       Setup::Open,
+       [](Scripted_Dialogs& d) {
+         d.Expect_Input("Lane numbers", "17");
+         d.Expect_Message_Containing("whole number from 1 to 16");
+       },
+       {}},
+      {"heat start without a legacy start",
+       "item_heat_start",
+       Setup::Open,
+       [](Scripted_Dialogs& d) { d.Expect_Message_Containing("no earlier heat start"); },
+       {}},
+      {"outside the code page",
+       "item_set_event",
+       Setup::Open,
+       [](Scripted_Dialogs& d) {
+         d.Expect_Input("Event", "\u0141\u00F3d\u017A");
+         d.Expect_Message_Containing("cannot hold");
+       },
+       {}},
+      {"no heat record 1",
+       "item_set_heat_id",
+       Setup::No_Heat_Record,
+       [](Scripted_Dialogs& d) { d.Expect_Input("Give Heat ID!", "12B"); },
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Make(std::string(c.name) + ".qv3", [&](std::string& xml) {
+      if (c.setup != Setup::No_Heat_Record) return;
+      const std::string record = "<heat_record id=\"1\">";
+      const size_t at = xml.find(record);
+      ASSERT_NE(at, std::string::npos);
+      xml.replace(at, record.size(), "<heat_record id=\"7\">");
+    });
+    if (c.setup == Setup::Read_Only) fs::permissions(path, fs::perms::owner_read);
+    w.item_close_Click();
+    if (c.setup != Setup::Nothing_Open) {
+      w.Handle_Open_File(path);
+      ASSERT_TRUE(g_Video_File->File_open());
+    }
+    const std::string before = Read_Bytes(path);
+    errors.clear();
+    c.answer(dialogs);
+    w.Menu_Click(c.item);
+    dialogs.Reset();
+    EXPECT_EQ(!errors.empty(), c.reported);
+    if (c.check) {
+      c.check(Read_Fresh(path));
+    } else {
+      EXPECT_TRUE(Read_Bytes(path) == before);
+    }
+  }
+  errors.clear();
+}
+
+TEST_F(HeaderCommands, ARefusedEventNameLeavesTheNextResultStorable) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string path = Make("Heat2.qv3");
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  const std::string before = Read_Bytes(path);
+  dialogs.Expect_Input("Event", std::string(40000, 'x'));
+  w.Menu_Click("item_set_event");
+  EXPECT_TRUE(Read_Bytes(path) == before);
+  ASSERT_EQ(errors.size(), 1u);
+  errors.clear();
+
+  w.Set_slider_value(5);
+  Slider_play_Scroll();
+  Slider_play_KeyDown('3', 0);
+  const std::optional<LaneResult> stored = Lane_Record_In_File(path, 3);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->GoalField, 5);
+  EXPECT_GT(stored->Time, 0);
+  EXPECT_LT(stored->Time, Time_None);
+  EXPECT_EQ(Read_Fresh(path).event_name, "Test regatta");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(HeaderCommands, GiveEventNameKeepsTheNameAndCancelKeepsTheOldOne) {
+  Frm_kanot_2& w = Load_Shown();
+  // The item stays hidden: nothing in the program offers it.
+  EXPECT_FALSE(w.Item("item_ange_match")->isVisible());
+  g_Event_Name = "Old name";
+  dialogs.Expect_Input("Enter event name!", "Spring regatta");
+  w.Menu_Click("item_ange_match");
+  EXPECT_EQ(dialogs.Prompts().back().title, "Zevarine event name");
+  EXPECT_EQ(dialogs.Prompts().back().default_text, "Old name");
+  EXPECT_EQ(g_Event_Name, "Spring regatta");
+  EXPECT_EQ(Read_Ini("Canoe", "event_name", g_Ini_File), "Spring regatta");
+  EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay ");
+
+  dialogs.Expect_Input("Enter event name!", std::nullopt);
+  w.Menu_Click("item_ange_match");
+  EXPECT_EQ(g_Event_Name, "Spring regatta");
+  EXPECT_EQ(Read_Ini("Canoe", "event_name", g_Ini_File), "Spring regatta");
+
+  dialogs.Expect_Input("Enter event name!", "");
+  w.Menu_Click("item_ange_match");
+  EXPECT_EQ(g_Event_Name, "");
+  g_Event_Name.clear();
+}
+
+}  // namespace
+}  // namespace zv::test
