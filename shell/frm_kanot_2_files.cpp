@@ -27,6 +27,7 @@
 #include "shell/field_slider.h"
 #include "shell/frm_kanot_2.h"
 #include "shell/twips.h"
+#include "viewer/auto_detect.h"
 #include "viewer/canvas_box.h"
 #include "viewer/results_rows.h"
 #include "viewer/viewer.h"
@@ -71,7 +72,7 @@ std::vector<std::string> Split_Commas(const std::string& text) {
 void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
   Trace_String("*Handle_Open_File, filename = " + Filename);
   Trapped("Handle_Open_File of Form frm_kanot_2", [&] {
-    m_Auto_Lane_Count = 0;
+    Auto_Detect_Recording_Opened();
     // Whatever was open goes first, before any dialog: a cancelled dialog leaves nothing open.
     Close_File();
     if (Checked("item_zoom")) item_zoom_Click();
@@ -273,6 +274,7 @@ void Frm_kanot_2::Close_File() {
     Clear_Lane_Results();
     Set_Captions();
     Load_Overlay_Settings();
+    Auto_Detect_Recording_Closed();
   });
 }
 

@@ -19,6 +19,7 @@
 #include "core/startup.h"
 #include "platform/vb_convert.h"
 #include "recording/video_file.h"
+#include "viewer/auto_detect.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -136,6 +137,7 @@ void Slider_play_Scroll() {
     if (sample_data) Draw_Sample_Data(*file, window->Picture_large());
     P_Large_refresh();
     if (m_Zoom_Mode) DO_RGB_Zoom();
+    Auto_Detect_After_Field();
   });
 }
 

@@ -7,6 +7,8 @@
 #include "platform/dialogs.h"
 #include "platform/vb_convert.h"
 #include "recording/video_file.h"
+#include "viewer/auto_detect.h"
+#include "viewer/form_auto_detect.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_events.h"
@@ -104,6 +106,10 @@ void Picture_large_MouseDown(int Button, int, float X, float Y) {
 
 void Picture_large_MouseMove(int Button, int Shift, float X, float Y) {
   Zoom_Picture_MouseMove(Button, Shift, X, Y);
+  // The pixel under the mouse, shown in the auto-detect window while it is up.
+  if (Form_Auto_detect* form = Auto_Detect_Form_If_Loaded(); form && form->isVisible()) {
+    Trapped("Picture_large_MouseMove of Form Frm_kanot_2", [&] { Test_Pixel(X, Y); });
+  }
 }
 
 // The focus goes back to the slider so the lane and arrow keys work right after a click.

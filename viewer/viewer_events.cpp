@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "viewer/auto_detect.h"
 #include "viewer/playback.h"
 #include "viewer/overlay.h"
 #include "viewer/time_taking.h"
@@ -60,6 +61,21 @@ const std::unordered_map<std::string_view, std::function<void()>>& Menu_Handlers
       {"item_set_disq", [] { item_set_disq_Click(); }},
       {"item_clear_lane", [] { item_clear_lane_Click(); }},
       {"item_clear_ranks", [] {}},
+      // Automatic detection and the capture-timing checks.
+      {"item_auto_detect", [] { item_auto_detect_Click(); }},
+      {"item_auto_for_frame", [] { item_auto_for_frame_Click(); }},
+      {"item_test_auto_lanes", [] { item_test_auto_lanes_Click(); }},
+      {"item_setup_auto", [] { item_setup_auto_Click(); }},
+      {"item_Test_Line", [] { item_Test_Line_Click(); }},
+      {"item_run_auto_detect", [] {}},
+      {"item_Goal_HSL", [] {}},
+      {"item_display_HSL",
+       [] {
+         if (g_Viewer_window) {
+           g_Viewer_window->Set_checked("item_display_HSL",
+                                        !g_Viewer_window->Checked("item_display_HSL"));
+         }
+       }},
   };
   return handlers;
 }
