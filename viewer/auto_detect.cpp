@@ -44,8 +44,7 @@ std::optional<int16_t> Goal_X_At(int32_t y) {
   const auto dy = static_cast<float>(line.Y2() - line.Y1());
   double x = line.X1();
   if (dy != 0) {
-    x = std::floor(static_cast<float>(line.X1()) +
-                   static_cast<float>(y - line.Y1()) * dx / dy);
+    x = std::floor(static_cast<float>(line.X1()) + static_cast<float>(y - line.Y1()) * dx / dy);
   }
   if (!Fits_16(x)) return std::nullopt;
   return static_cast<int16_t>(x);
@@ -59,8 +58,7 @@ std::optional<int32_t> Field_Pixel(const cls_VideoFile_handler& file, int32_t x,
   return pixel;
 }
 
-bool Triggered_At(const cls_VideoFile_handler& file, Form_Auto_detect& form, int32_t x,
-                  int32_t y) {
+bool Triggered_At(const cls_VideoFile_handler& file, Form_Auto_detect& form, int32_t x, int32_t y) {
   const std::optional<int32_t> pixel = Field_Pixel(file, x, y);
   return pixel && form.Test_pixel_for_Trigger(*pixel, false);
 }
@@ -177,9 +175,9 @@ void Test_Pixel(float x, float y) {
   const double px = std::nearbyint(static_cast<double>(x) / m_Display_Scale);
   const double py = std::nearbyint(static_cast<double>(y) / m_Display_Scale);
   const std::optional<int32_t> pixel =
-      Fits_16(px) && Fits_16(py) ? Field_Pixel(*file, static_cast<int32_t>(px),
-                                               static_cast<int32_t>(py))
-                                 : std::nullopt;
+      Fits_16(px) && Fits_16(py)
+          ? Field_Pixel(*file, static_cast<int32_t>(px), static_cast<int32_t>(py))
+          : std::nullopt;
   if (!pixel) return;
   Auto_Detect_Form().Test_pixel_for_Trigger(*pixel, true);
 }

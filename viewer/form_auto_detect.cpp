@@ -211,7 +211,8 @@ void Form_Auto_detect::Lay_Out() {
   Check_set_times_auto_ =
       Named_Check(Frame_Basic_Auto_, "Check_set_times_auto", "Set times on auto hit");
   Check_set_times_auto_->setGeometry(10, 70, 185, 18);
-  Check_halt_on_hit_ = Named_Check(Frame_Basic_Auto_, "Check_halt_on_hit", "Halt on Autodetect hit");
+  Check_halt_on_hit_ =
+      Named_Check(Frame_Basic_Auto_, "Check_halt_on_hit", "Halt on Autodetect hit");
   Check_halt_on_hit_->setGeometry(10, 89, 185, 18);
   connect(start, &QPushButton::clicked, this, [] {
     Command("Command_start_Auto_Click of Form Form_Auto_detect", [] { Auto_Detect(false); });
@@ -314,8 +315,8 @@ void Form_Auto_detect::Lay_Out() {
   Label_XY_ = Named_Label(Frame_hsl_, "Label_XY", "100,200");
   Label_XY_->setGeometry(60, 20, 90, 16);
   for (int i = 0; i < 3; ++i) {
-    Label_hsl_[i] = Named_Label(Frame_hsl_, QStringLiteral("Label_hsl_%1").arg(i),
-                                QStringLiteral("H=123"));
+    Label_hsl_[i] =
+        Named_Label(Frame_hsl_, QStringLiteral("Label_hsl_%1").arg(i), QStringLiteral("H=123"));
     Label_hsl_[i]->setGeometry(160, 18 + 16 * i, 100, 16);
   }
 
@@ -408,8 +409,8 @@ bool Form_Auto_detect::Test_pixel_for_Trigger(int32_t myPixel, bool mMove) {
   if (mMove) {
     if (myPixel > 1) {
       QPalette palette = Picture_test_->palette();
-      palette.setColor(QPalette::Window, QColor(myPixel & 0xFF, (myPixel >> 8) & 0xFF,
-                                                (myPixel >> 16) & 0xFF));
+      palette.setColor(QPalette::Window,
+                       QColor(myPixel & 0xFF, (myPixel >> 8) & 0xFF, (myPixel >> 16) & 0xFF));
       Picture_test_->setPalette(palette);
     }
     Picture_test_->update();
@@ -455,11 +456,10 @@ void Form_Auto_detect::Limit_Changed(QLabel* label, int value) {
 }
 
 void Form_Auto_detect::Store_Trigger_levels() {
-  const std::string value = Label_hue_min_->text().toStdString() + "," +
-                            Label_hue_max_->text().toStdString() + "," +
-                            Label_lum_min_->text().toStdString() + "," +
-                            Label_lum_max_->text().toStdString() + "," +
-                            Label_Sat_min_->text().toStdString();
+  const std::string value =
+      Label_hue_min_->text().toStdString() + "," + Label_hue_max_->text().toStdString() + "," +
+      Label_lum_min_->text().toStdString() + "," + Label_lum_max_->text().toStdString() + "," +
+      Label_Sat_min_->text().toStdString();
   Write_Ini("settings", "trigger_levels", value, g_Ini_File);
 }
 

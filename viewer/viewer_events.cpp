@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "viewer/auto_detect.h"
-#include "viewer/playback.h"
 #include "viewer/overlay.h"
+#include "viewer/playback.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_options.h"
