@@ -174,11 +174,24 @@ int32_t InStr_Last(int32_t start, std::string_view text, std::string_view find, 
   return static_cast<int32_t>(at + 1);
 }
 
-std::string Safe_File_Name(std::string& path) {
-  for (size_t i = 2; i < path.size(); ++i) {
-    if (path[i] == ':' || path[i] == '-' || path[i] == ',') path[i] = '_';
+namespace {
+
+void Clean_From(std::string& text, size_t first) {
+  for (size_t i = first; i < text.size(); ++i) {
+    if (text[i] == ':' || text[i] == '-' || text[i] == ',') text[i] = '_';
   }
+}
+
+}  // namespace
+
+std::string Safe_File_Name(std::string& path) {
+  Clean_From(path, 2);
   return path;
+}
+
+std::string Safe_Name_Part(std::string& name) {
+  Clean_From(name, 0);
+  return name;
 }
 
 void String_To_Bytes(const std::string& text, std::span<uint8_t> bytes,

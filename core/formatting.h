@@ -66,6 +66,9 @@ int32_t InStr_Last(int32_t start, std::string_view text, std::string_view find,
 // Replaces ":", "-" and "," by "_" from the third character on (a drive letter and its colon
 // survive), in the caller's text itself; returns the result.
 std::string Safe_File_Name(std::string& path);
+// The same cleaning over the whole text, for a file name without a folder: it has no drive
+// letter to spare.
+std::string Safe_Name_Part(std::string& name);
 
 // The byte arrays of the file formats: element 0 of the span is the original's index 1.
 // String_To_Bytes: an empty text changes nothing; otherwise every byte becomes 0, then the text's

@@ -214,34 +214,51 @@ int Write_All(int fd, const std::string& bytes) {
   return 0;
 }
 
+enum class Link_Rule { Follow, Replace_Entry };
+
 // Writes the bytes to a new file beside the target and renames it over the target.
-int Replace_File(fs::path target, const std::string& bytes) {
+int Replace_File(fs::path target, const std::string& bytes, Link_Rule links) {
   std::error_code ec;
   // A settings file reached through a link stays a link: the file it points to is replaced.
-  if (fs::is_symlink(target, ec)) {
+  if (links == Link_Rule::Follow && fs::is_symlink(target, ec)) {
     const fs::path resolved = fs::canonical(target, ec);
     if (!ec) target = resolved;
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   struct stat old_stat {};
-  const bool had_file = ::stat(target.c_str(), &old_stat) == 0;
+  // An entry that is a link is replaced as a link would be by a new file: nothing of the file
+  // it points to (its mode, its owner) is looked at or carried over.
+  const bool had_file = ::lstat(target.c_str(), &old_stat) == 0 && !S_ISLNK(old_stat.st_mode);
   // A file whose write bits are all clear was made read-only on purpose. Renaming over it would
   // replace it all the same (the folder is what a rename needs), so it is refused here, as the
   // profile write refused it, whoever runs the program.
   if (had_file && (old_stat.st_mode & 0222) == 0) return EACCES;
 
+  // The temporary name does not grow with the target's: a target name near the file system's
+  // limit must not fail for the temporary one.
   static std::atomic<unsigned> counter{0};
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                     std::to_string(counter++));
+    temp = folder / (".zvtmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return errno;
   }
   if (fd < 0) return EEXIST;
 
   int err = Write_All(fd, bytes);
+  // The new file takes the old one's owner, or the old one stays: a file of someone else in a
+  // folder we may write to is not silently taken over.
+  if (!err && had_file) {
+    struct stat new_stat {};
+    if (::fstat(fd, &new_stat) != 0) {
+      err = errno;
+    } else if ((new_stat.st_uid != old_stat.st_uid || new_stat.st_gid != old_stat.st_gid) &&
+               ::fchown(fd, old_stat.st_uid, old_stat.st_gid) != 0) {
+      err = errno;
+    }
+  }
+  // After the owner: a change of owner clears the set-id bits.
   if (!err && had_file && ::fchmod(fd, old_stat.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
@@ -323,11 +340,15 @@ int Ini_Write_String(const std::string& file, const std::string& section, const 
 
   std::string bytes = doc.bom;
   for (const auto& line : doc.lines) bytes += line.raw;
-  return Replace_File(path, bytes);
+  return Replace_File(path, bytes, Link_Rule::Follow);
 }
 
 int Replace_Whole_File(const std::string& file, const std::string& bytes) {
-  return Replace_File(file, bytes);
+  return Replace_File(file, bytes, Link_Rule::Follow);
+}
+
+int Replace_Folder_Entry(const std::string& file, const std::string& bytes) {
+  return Replace_File(file, bytes, Link_Rule::Replace_Entry);
 }
 
 }  // namespace zv

@@ -33,7 +33,14 @@ int Ini_Write_String(const std::string& file, const std::string& section, const 
                      const std::string& value);
 
 // Replaces the file's whole contents the same way (a temporary file renamed over it), for the
-// other files the program rewrites whole. Returns 0, or the errno of the failing step.
+// other files the program rewrites whole. A target reached through a link stays a link: the file
+// it points to is replaced. The new file keeps the old one's mode and owner; when the owner
+// cannot be kept the old file stays as it was and the errno is returned. Returns 0, or the errno
+// of the failing step.
 int Replace_Whole_File(const std::string& file, const std::string& bytes);
+
+// The same for a file written into a folder chosen for the purpose (the result exports): the
+// entry of that name is replaced, a link included, never the file a link points to elsewhere.
+int Replace_Folder_Entry(const std::string& file, const std::string& bytes);
 
 }  // namespace zv

@@ -152,7 +152,7 @@ bool Class_Zevarine_result_XML::Serialize() {
     std::string text = Document_Text(*doc_);
     if (!text.empty() && text.back() != '\n') text += Crlf;
     // A write-protected file is refused, not renamed over.
-    if (const int err = Replace_Whole_File(Native_Path(file_name_).string(), text))
+    if (const int err = Replace_Folder_Entry(Native_Path(file_name_).string(), text))
       Raise(Vb_Error_From_Errno(err));
     return true;
   });

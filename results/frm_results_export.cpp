@@ -179,7 +179,7 @@ void Frm_results::Export_CSV_file() {
       // The whole file is made first and then put in place: a failed write leaves the earlier
       // file whole and reports no success.
       const std::string bytes = Utf8_To_Cp1252(Result_Csv_Text(facts));
-      if (const int err = Replace_Whole_File(path.string(), bytes)) {
+      if (const int err = Replace_Folder_Entry(path.string(), bytes)) {
         Raise(Vb_Error_From_Errno(err));
       }
       Show_Export_Mess();

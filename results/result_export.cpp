@@ -19,9 +19,18 @@ namespace {
 
 constexpr int32_t Day_Mill = 86400000;
 
-// The name stands for one entry of the folder; Export_Name_Part made sure of that, and this
-// states it where the path is made.
-fs::path In_Folder(const std::string& folder, const std::string& name) {
+// A line break inside a field would end the line early (and a bare LF breaks a CR LF file):
+// it becomes a blank, as a value of the settings file does.
+std::string Field(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+fs::path Export_File_Path(const std::string& folder, const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
       name.find('\0') != std::string::npos) {
     Raise(vberr::Path_File_Access_Error);
@@ -29,11 +38,10 @@ fs::path In_Folder(const std::string& folder, const std::string& name) {
   return Native_Path(folder) / name;
 }
 
-}  // namespace
-
 bool Is_Write_Protected(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The entry itself is judged: a link is replaced by the export, never followed.
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
@@ -63,14 +71,15 @@ std::string Last_Capture_Text(const std::string& last_capture_time) {
 }
 
 std::string Result_Csv_Text(const Export_Facts& facts) {
-  std::string text =
-      facts.event_name + ";" + facts.heat + ";" + Four_Digit_Year_Date(facts.creation_date) + ";" +
-      Time_Of_Day_Text(facts.heat_start_mill) + ";" + Last_Capture_Text(facts.last_capture_time) +
-      ";" + facts.computer_name + "\r\n";
+  std::string text = Field(facts.event_name) + ";" + Field(facts.heat) + ";" +
+                     Field(Four_Digit_Year_Date(facts.creation_date)) + ";" +
+                     Time_Of_Day_Text(facts.heat_start_mill) + ";" +
+                     Last_Capture_Text(facts.last_capture_time) + ";" + Field(facts.computer_name) +
+                     "\r\n";
   for (const Result_Row& row : facts.rows) {
     if (row.place.empty()) break;
-    text += row.place + ";" + row.lane + ";" + std::string(LTrim(row.time));
-    if (!row.delta.empty()) text += ";" + row.delta;
+    text += Field(row.place) + ";" + Field(row.lane) + ";" + Field(std::string(LTrim(row.time)));
+    if (!row.delta.empty()) text += ";" + Field(row.delta);
     text += "\r\n";
   }
   text += "end\r\n";
@@ -79,7 +88,10 @@ std::string Result_Csv_Text(const Export_Facts& facts) {
 
 std::string Export_Name_Part(const std::string& text) {
   std::string name;
-  for (char c : text) name += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    name += (c == '/' || c == '\\' || code < 0x20 || code == 0x7F) ? '_' : c;
+  }
   for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..")) {
     name.replace(at, 2, "_");
   }
@@ -90,12 +102,12 @@ fs::path Csv_Export_Path(const std::string& folder, const std::string& heat,
                          const std::string& alternative) {
   std::string name = Export_Name_Part(alternative.empty() ? "ZQ_Result_Heat" + heat : alternative);
   name += ".csv";
-  Safe_File_Name(name);
-  return In_Folder(folder, name);
+  Safe_Name_Part(name);
+  return Export_File_Path(folder, name);
 }
 
 fs::path Xml_Export_Path(const std::string& folder, const std::string& heat_number) {
-  return In_Folder(folder, Export_Name_Part("ZQ_Result_Heat" + heat_number) + ".xml");
+  return Export_File_Path(folder, Export_Name_Part("ZQ_Result_Heat" + heat_number) + ".xml");
 }
 
 void Fill_Course_Document(Class_Zevarine_result_XML& document, const Export_Facts& facts,

@@ -45,14 +45,25 @@ std::string Result_Csv_Text(const Export_Facts& facts);
 
 // True when the path names an existing file whose write bits are all clear: the read-only
 // attribute of the other system. (Tests run as root, where access() says yes to everything.)
+// A link is not followed: the export replaces the link itself.
 bool Is_Write_Protected(const std::filesystem::path& path);
 
-// A text from outside (a heat id, a typed name) made fit to be one file name: path separators
-// ("/", "\"), NUL and ".." never reach the file system.
+// The way every export file is named and written:
+// - the parts of the name that come from outside (a heat id, an event name, a typed name) go
+//   through Export_Name_Part;
+// - the whole name, suffix included, is joined to the folder with Export_File_Path;
+// - the bytes go to the file with Replace_Folder_Entry (platform/ini_file.h): a temporary file
+//   with a short name of its own in the same folder, renamed over the entry itself, so a link
+//   in the folder is replaced and the file it points to is never touched.
+
+// A text from outside made fit to be one file name: path separators ("/", "\"), NUL, line
+// breaks and the other control characters become "_", and ".." never reaches the file system.
 std::string Export_Name_Part(const std::string& text);
+// folder/name. Raises error 75 when the name would not stand for one entry of the folder.
+std::filesystem::path Export_File_Path(const std::string& folder, const std::string& name);
 // folder/ZQ_Result_Heat<heat>.csv, or folder/<alternative>.csv when an alternative is given.
-// The file name (not the folder) goes through Safe_File_Name. Raises error 75 when the result
-// would not lie directly in the folder.
+// The whole file name (not the folder) goes through Safe_Name_Part. Raises error 75 when the
+// result would not lie directly in the folder.
 std::filesystem::path Csv_Export_Path(const std::string& folder, const std::string& heat,
                                       const std::string& alternative);
 // folder/ZQ_Result_Heat<heat number>.xml; the same safety, no Safe_File_Name.

@@ -140,6 +140,9 @@ TEST(Formatting, Safe_File_Name_Cleans_The_Callers_Text) {
   EXPECT_EQ(path, R"(C:\2017_06_20 12_30_1)");
   std::string short_one = "-:";
   EXPECT_EQ(Safe_File_Name(short_one), "-:");
+  std::string name_part = "K-1 final,A:B";
+  EXPECT_EQ(Safe_Name_Part(name_part), "K_1 final_A_B");
+  EXPECT_EQ(name_part, "K_1 final_A_B");
 }
 
 TEST(Formatting, String_To_Bytes_And_Back) {

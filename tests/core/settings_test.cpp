@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +14,7 @@
 
 #include "core/globals.h"
 #include "core/ui/form_pos.h"
+#include "platform/ini_file.h"
 #include "platform/vb_error.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -177,6 +180,48 @@ TEST_F(Settings_Test, AReadOnlyFileIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(::chmod(g_Ini_File.c_str(), 0600), 0);
     EXPECT_EQ(Ini_Bytes(), before);
   }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder_.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(Settings_Test, ARewriteKeepsTheOwnerOrLeavesTheFileAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing owners needs root";
+  const std::string before = "[Settings]\r\ntiming=framecount\r\n";
+  Write_Bytes(g_Ini_File, before);
+  // Someone else's file in our folder: the new file is theirs again, with the same mode.
+  ASSERT_EQ(::chown(g_Ini_File.c_str(), 1234, 1235), 0);
+  ASSERT_EQ(::chmod(g_Ini_File.c_str(), 0664), 0);
+  EXPECT_EQ(Ini_Write_String(g_Ini_File, "Settings", "timing", "frametimestamp"), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(g_Ini_File.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 1235u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+
+  // A user who may write the file and its folder but cannot give the new file its owner.
+  Write_Bytes(g_Ini_File, before);
+  ASSERT_EQ(::chown(g_Ini_File.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(g_Ini_File.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.path().c_str(), 0777), 0);
+  ASSERT_EQ(::stat(g_Ini_File.c_str(), &st), 0);
+  const ino_t inode = st.st_ino;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+    if (::access(folder_.path().c_str(), W_OK | X_OK) != 0) ::_exit(101);
+    ::_exit(Ini_Write_String(g_Ini_File, "Settings", "timing", "frametimestamp"));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 101) GTEST_SKIP() << "the test folder lies out of other users' reach";
+  EXPECT_EQ(WEXITSTATUS(status), EPERM);
+  ASSERT_EQ(::stat(g_Ini_File.c_str(), &st), 0);
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(Ini_Bytes(), before);
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder_.path())) ++entries;
   EXPECT_EQ(entries, 1);

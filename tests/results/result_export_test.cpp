@@ -278,6 +278,81 @@ TEST_F(Result_Export_Test, AFailedWriteIsNeverReportedAsDone) {
   EXPECT_EQ(Files(), std::vector<std::string>{"ZQ_Result_HeatH7.csv"});
 }
 
+TEST_F(Result_Export_Test, NamesNearTheFileSystemsLimitAreWritten) {
+  test::Trapped_Reports errors;
+  Open_Heat("heat.qv3", {{3, 62300}});
+  // 244 to 255 bytes with the suffix: the temporary file's name must not add to them.
+  for (const size_t length : {240u, 251u}) {
+    const std::string name(length, 'n');
+    Set_Vk_Down(vk::MENU, true);
+    env_.dialogs.Expect_Input("Give alternative export file name", name);
+    Export(false);
+    env_.dialogs.Verify();
+    Set_Vk_Down(vk::MENU, false);
+    EXPECT_TRUE(fs::is_regular_file(out_ / (name + ".csv"))) << length;
+    EXPECT_EQ(Message(), "Exported results to file:\n" + (out_ / (name + ".csv")).string());
+  }
+  EXPECT_TRUE(errors.reports.empty());
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(Result_Export_Test, ALinkInTheExportFolderIsReplacedNotFollowed) {
+  Open_Heat("Heat5_1.qv3", {{3, 62300}});
+  const fs::path outside = env_.folder.path() / "outside.txt";
+  Write_Bytes(outside, "not ours");
+  for (const char* name : {"ZQ_Result_HeatH7.csv", "ZQ_Result_Heat5.xml"}) {
+    fs::create_symlink(outside, out_ / name);
+  }
+  Export(false);
+  Export(true);
+  EXPECT_EQ(Read_Bytes(outside), "not ours");
+  for (const char* name : {"ZQ_Result_HeatH7.csv", "ZQ_Result_Heat5.xml"}) {
+    EXPECT_FALSE(fs::is_symlink(out_ / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(out_ / name)) << name;
+  }
+  EXPECT_EQ(Read_Bytes(out_ / "ZQ_Result_HeatH7.csv").substr(0, 8), "Regatta ");
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(Result_Export_Test, LineBreaksNeverReachTheFileOrItsName) {
+  Open_Heat("heat.qv3", {{3, 62300}});
+  g_Video_File->Event_name("Regatta\r\nday 2");
+  g_Video_File->heat_id(1, "H\n7\r");
+  Complete_Result_Array();
+  Export(false);
+  EXPECT_EQ(Files(), std::vector<std::string>{"ZQ_Result_HeatH_7_.csv"});
+  const std::string bytes = Read_Bytes(out_ / "ZQ_Result_HeatH_7_.csv");
+  const auto lines = Csv_Fields(bytes);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0][0], "Regatta  day 2");
+  EXPECT_EQ(lines[0][1], "H 7 ");
+  // Every line break in the file is a CR LF that ends a line.
+  size_t breaks = 0;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\n') {
+      ++breaks;
+      EXPECT_EQ(bytes[at - 1], '\r') << at;
+    }
+  }
+  EXPECT_EQ(breaks, 3u);
+}
+
+TEST_F(Result_Export_Test, TheWholeNameIsCleanedFromItsFirstCharacter) {
+  Open_Heat("heat.qv3", {{3, 62300}});
+  for (const char* name : {"K-1 final", ":,x"}) {
+    Set_Vk_Down(vk::MENU, true);
+    env_.dialogs.Expect_Input("Give alternative export file name", std::string(name));
+    Export(false);
+    env_.dialogs.Verify();
+    Set_Vk_Down(vk::MENU, false);
+  }
+  g_Video_File->heat_id(1, "-1");
+  Complete_Result_Array();
+  Export(false);
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"K_1 final.csv", "ZQ_Result_Heat_1.csv", "__x.csv"}));
+}
+
 TEST_F(Result_Export_Test, MissingFolderOrRowsExportNothing) {
   Open_Heat("heat.qv3", {});
   env_.dialogs.Expect_Message("Nothing to export!");
