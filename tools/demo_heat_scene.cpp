@@ -210,7 +210,9 @@ int Lane_Centre_Y(int lane) {
   return static_cast<int>(std::lround(Row_Of_Depth(Lane_Centre_Depth(lane))));
 }
 
-Point Lane_Mark(int lane) { return {30, Lane_Centre_Y(lane) - 12}; }
+Point Lane_Mark(int lane) {
+  return {30, static_cast<int>(std::lround(Row_Of_Depth(Boundary_Depth(lane))))};
+}
 
 int32_t Field_Elapsed_Mill(int field) {
   const int frame = (field + 1) / 2;

@@ -53,8 +53,9 @@ Point Goal_Bottom();
 double Goal_X(double y);
 // The row of lane `lane`'s centre line on the water.
 int Lane_Centre_Y(int lane);
-// Where the lane mark of `lane` sits (the circle's centre): left of the goal line, so that its
-// dotted lane line runs along the lane towards the line.
+// Where the lane mark of `lane` sits (the circle's centre): left of the goal line on the lane's
+// near edge, so that the band from the previous mark down to this one holds the lane's boat
+// (what automatic detection scans), and its dotted lane line runs along the edge.
 Point Lane_Mark(int lane);
 
 // Elapsed race time of field f (1-based) of the recording: frame Int(f / 2 + 0.5) at its

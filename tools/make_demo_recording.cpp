@@ -71,6 +71,8 @@ void Make(const std::string& path) {
   handler.RGB_interlaced(true);
   handler.RGB_Rotated(false);
   handler.Initial_Quality(Quality);
+  // The top delimiter at the water's edge, where the goal line begins.
+  handler.RGB_Topdelim_Y(static_cast<int16_t>(demo::Goal_Top().y));
   handler.Initiate_QV3_File(path);
   Store_Race_Facts(handler);
 

@@ -1,0 +1,175 @@
+// Automatic detection over a whole heat beside the bare JPEG decode of the same frames.
+//
+// The recording is the demo heat (tools/demo_heat_scene.h): 250 frames of 720 x 576 at JPEG
+// quality 80, put into a .qv3 file by the test recording builder, with the demo's eight lane
+// marks and goal line. One run is "Start Auto Detect" over its 500 fields with the auto-detect
+// window shown and its counters written, halting on nothing and taking no time; waits take no
+// time (the beep's pause is skipped on the clock). The aim: within 1.6 times the bare decode of
+// the 250 frames.
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench_program.h"
+#include "core/globals.h"
+#include "platform/clock.h"
+#include "recording/video_file.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/viewer/fake_viewer_window.h"
+#include "tools/demo_heat_scene.h"
+#include "viewer/auto_detect.h"
+#include "viewer/form_auto_detect.h"
+#include "viewer/overlay.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+using namespace zv;
+
+constexpr int kFrames = demo::Frames;
+constexpr double kAim = 1.6;
+
+// The real monotonic clock, moved on by every wait instead of waiting.
+class No_Wait_Clock final : public Clock_Source {
+ public:
+  uint32_t Tick_Ms() override {
+    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+    return static_cast<uint32_t>(real) + skipped_;
+  }
+  Local_Date_Time Now() override { return System_Clock_Source().Now(); }
+  void Sleep_Ms(uint32_t ms) override { skipped_ += ms; }
+
+ private:
+  uint32_t skipped_ = 0;
+};
+
+std::filesystem::path Folder() {
+  return std::filesystem::temp_directory_path() / ("auto_detect_bench." + std::to_string(getpid()));
+}
+
+std::vector<std::vector<uint8_t>>& Jpegs() {
+  static std::vector<std::vector<uint8_t>> jpegs;
+  return jpegs;
+}
+
+std::string Make_Demo_Recording() {
+  test::Recording_Plan plan;
+  plan.width = demo::Width;
+  plan.height = demo::Height;
+  plan.frames = kFrames;
+  plan.jpeg_options.quality = 80;
+  const demo::Point top = demo::Goal_Top();
+  const demo::Point bottom = demo::Goal_Bottom();
+  plan.header.goal_x_1 = std::to_string(top.x);
+  plan.header.goal_y_1 = std::to_string(top.y);
+  plan.header.goal_x_2 = std::to_string(bottom.x);
+  plan.header.goal_y_2 = std::to_string(bottom.y);
+  plan.picture = [](int k) {
+    static demo::Scene scene;
+    QImage image(demo::Width, demo::Height, QImage::Format_RGB32);
+    scene.Render(demo::First_Frame_Elapsed_Mill + demo::Frame_Mill * (k - 1), image);
+    return test::Rgb_Picture::From(demo::Width, demo::Height, [&](int x, int y) {
+      const QRgb p = image.pixel(x, y);
+      return test::Rgb{static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+                       static_cast<uint8_t>(qBlue(p))};
+    });
+  };
+  const test::Recording_Builder rec = test::Make_Recording(plan);
+  for (const test::Slot_Plan& slot : rec.frame_slots) Jpegs().push_back(slot.payload);
+  std::filesystem::create_directories(Folder());
+  const std::string path = (Folder() / "heat.qv3").string();
+  rec.Write(path);
+  return path;
+}
+
+void Lane_Marks() {
+  g_Lanes.clear();
+  for (int lane = 1; lane <= demo::Lanes; ++lane) {
+    Cls_lane mark;
+    mark.Lane_number(static_cast<int16_t>(lane));
+    mark.Lane_pos_X(demo::Lane_Mark(lane).x);
+    mark.Lane_pos_Y(demo::Lane_Mark(lane).y);
+    g_Lanes.push_back(mark);
+  }
+  g_Lane_Count = demo::Lanes;
+}
+
+double g_Decode_Ms = 0;
+double g_Detect_Ms = 0;
+
+void Bare_Decode(benchmark::State& state) {
+  tjhandle handle = tjInitDecompress();
+  const int32_t stride = (3 * demo::Width + 3) & ~3;
+  std::vector<uint8_t> target(static_cast<size_t>(stride) * demo::Height);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& jpeg : Jpegs()) {
+      tjDecompress2(handle, jpeg.data(), jpeg.size(), target.data(), demo::Width, stride,
+                    demo::Height, TJPF_BGR, TJFLAG_BOTTOMUP);
+      benchmark::ClobberMemory();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (g_Decode_Ms == 0 || ms < g_Decode_Ms) g_Decode_Ms = ms;
+  }
+  tjDestroy(handle);
+}
+
+void Run_Auto_Detect(benchmark::State& state) {
+  No_Wait_Clock clock;
+  Clock_Source* previous = Set_Clock_Source(&clock);
+  test::Fake_Viewer_Window window(demo::Width, demo::Height);
+  window.Set_slider_range(1, 2 * kFrames);
+  Initialize_Obj_Line();
+  Lane_Marks();
+  Form_Auto_detect& form = Auto_Detect_Form();
+  form.show();
+  int detected = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Auto_Detect(false);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (g_Detect_Ms == 0 || ms < g_Detect_Ms) g_Detect_Ms = ms;
+    detected = 0;
+    for (const Auto_Lane_Band& band : m_Auto_Lane_Bands) detected += band.Detected ? 1 : 0;
+  }
+  if (m_Auto_Detect_Field != 2 * kFrames) state.SkipWithError("the run did not reach the end");
+  state.counters["lanes_detected"] = detected;
+  form.hide();
+  Set_Clock_Source(previous);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Viewer_Bench_Program program(argc, argv);
+  Create_Video_File_Handler("obj_QV3_Player");
+  g_Video_File->File_name(Make_Demo_Recording());
+  g_Video_File->Open_RGB_File();
+
+  benchmark::RegisterBenchmark("bare decode of the 250 frames", Bare_Decode)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+  benchmark::RegisterBenchmark("Auto_Detect over the 500 fields", Run_Auto_Detect)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  if (!program.Run(argc, argv)) return 1;
+
+  std::printf("\n%-40s %10s %8s %6s\n", "step", "best ms", "x decode", "aim");
+  std::printf("%-40s %10.1f %8.2f %6s\n", "bare decode, 250 frames", g_Decode_Ms, 1.0, "");
+  std::printf("%-40s %10.1f %8.2f %6.1f\n", "Auto_Detect, 500 fields", g_Detect_Ms,
+              g_Decode_Ms > 0 ? g_Detect_Ms / g_Decode_Ms : 0.0, kAim);
+  g_Video_File->Close_File();
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
+  return 0;
+}
