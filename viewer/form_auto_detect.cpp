@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <cmath>
 #include <sstream>
@@ -296,6 +298,9 @@ void Form_Auto_detect::Lay_Out() {
   Picture_HSL_ = new Canvas_Box(c);
   Picture_HSL_->setObjectName(QStringLiteral("Picture_HSL"));
   Picture_HSL_->setGeometry(216, 10, HSL2_Width + 4, HSL2_Height + 4);
+  // A hidden box hears of its size only when shown; the ring is drawn before that.
+  QResizeEvent sized(Picture_HSL_->size(), QSize());
+  QCoreApplication::sendEvent(Picture_HSL_, &sized);
   Picture_HSL_->on_mouse_down = [this](int, int, float, float) {
     Command("Picture_HSL_Click of Form Form_Auto_detect", [this] { Draw_HSL_picture(); });
   };
@@ -341,13 +346,21 @@ void Form_Auto_detect::Lay_Out() {
   Label_lane_trigger_.push_back(Named_Label(Frame_lane_triggers_, "Label_lane_trigger_0", ""));
   Label_Left_hits_.push_back(Named_Label(Frame_lane_triggers_, "Label_Left_hits_0", ""));
   Label_Right_hits_.push_back(Named_Label(Frame_lane_triggers_, "Label_Right_hits_0", ""));
-  Label_Left_hits_[0]->setGeometry(250, 280, 40, 13);
-  Label_lane_trigger_[0]->setGeometry(300, 280, 40, 13);
-  Label_Right_hits_[0]->setGeometry(350, 280, 40, 13);
+  // Element 0 at the bottom; the elements above it are a line of text apart, so the lane
+  // numbers, one per line, stand beside them.
+  const int line = Frame_lane_triggers_->fontMetrics().lineSpacing();
+  const int height = line - Px(34);
+  const int bottom = 40 + (Lane_Labels - 1) * line;
+  Label_Left_hits_[0]->setGeometry(250, bottom, 40, height);
+  Label_lane_trigger_[0]->setGeometry(300, bottom, 40, height);
+  Label_Right_hits_[0]->setGeometry(350, bottom, 40, height);
+  Frame_lane_triggers_->resize(Frame_lane_triggers_->width(), bottom + line + 10);
   QString numbers;
-  for (int i = Lane_Labels - 1; i >= 0; --i) numbers += QString::number(i) + QLatin1Char(' ');
+  for (int i = Lane_Labels - 1; i >= 0; --i) {
+    numbers += QString::number(i) + (i > 0 ? QStringLiteral("\n") : QString());
+  }
   Label_lane_nums_ = Named_Label(Frame_lane_triggers_, "Label_lane_nums", "");
-  Label_lane_nums_->setText(numbers.trimmed());
+  Label_lane_nums_->setText(numbers);
 
   // Menus: "Form" with "Show debug info"; "Debug", shown only while errors are not trapped.
   menu_form_ = menuBar()->addMenu(QStringLiteral("Form"));
@@ -589,11 +602,7 @@ void Form_Auto_detect::Load_labels() {
   // The lane numbers stand beside their rows, one per row.
   const QRect bottom = Label_lane_trigger_[0]->geometry();
   const QRect top = Label_lane_trigger_.back()->geometry();
-  Label_lane_nums_->setGeometry(200, top.y(), 40, bottom.bottom() - top.y() + 1);
-  Label_lane_nums_->setWordWrap(true);
-  QFont font = Label_lane_nums_->font();
-  Label_lane_nums_->setFont(font);
-  Label_lane_nums_->setText(Label_lane_nums_->text());
+  Label_lane_nums_->setGeometry(200, top.y(), 40, bottom.bottom() - top.y() + 8);
   Label_lane_nums_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
