@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -43,7 +42,7 @@ bool Names_A_Variable(const std::string& text) {
 
 int32_t Dword_Of(const std::vector<uint8_t>& data) {
   uint8_t b[4] = {0, 0, 0, 0};
-  std::memcpy(b, data.data(), std::min<size_t>(4, data.size()));
+  std::copy_n(data.begin(), std::min<size_t>(4, data.size()), b);
   return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
                               static_cast<uint32_t>(b[2]) << 16 |
                               static_cast<uint32_t>(b[3]) << 24);
@@ -137,6 +136,12 @@ Reg_Value cRegistry::Value() {
   }
   key_store::Value found;
   if (key_store::Query_Value(Root(m_hClassKey), m_sSectionKey, m_sValueKey, found) != 0) {
+    return m_vDefault;
+  }
+  // A number whose bytes are not the four of its type is damaged: the default, as for a
+  // missing value.
+  if ((found.type == key_store::REG_DWORD || found.type == key_store::REG_DWORD_BIG_ENDIAN) &&
+      found.data.size() != 4) {
     return m_vDefault;
   }
   m_eValueType = static_cast<int32_t>(found.type);

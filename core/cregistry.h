@@ -70,7 +70,8 @@ class cRegistry {
   // Read: the value as its type gives it (texts, REG_EXPAND_SZ with %NAME% expanded from the
   // environment, DWORDs, big-endian DWORDs, bytes), and ValueType set to the type found. A key
   // that cannot be opened shows "Error reading registry, " and the system's text, then gives
-  // the default; a missing value gives the default silently.
+  // the default; a missing value, or a damaged one (a DWORD whose bytes are not four), gives
+  // the default silently.
   Reg_Value Value();
   // Write by ValueType: 1 or 2 a text (stored as REG_EXPAND_SZ when it names a %VARIABLE%,
   // else REG_SZ), 3 bytes (error 26001 for anything else), 4 or 5 a 16- or 32-bit number as a

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "core/program_icon.h"
 #include "platform/app_data.h"
 #include "platform/dialogs.h"
-#include "platform/dynlib.h"
 #include "platform/ini_file.h"
 
 namespace zv {
@@ -38,8 +38,13 @@ std::string File_Stem(const std::string& class_name) {
   return stem;
 }
 
+// An icon given without a folder is a name of the icon theme, not a file.
+bool Is_Theme_Icon_Name(const std::string& icon) {
+  return !icon.empty() && icon.find('/') == std::string::npos;
+}
+
 std::string Mime_Package(const std::string& extension, const std::string& class_name,
-                         const std::string& description) {
+                         const std::string& description, const std::string& icon) {
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -49,6 +54,7 @@ std::string Mime_Package(const std::string& extension, const std::string& class_
   pugi::xml_node type = info.append_child("mime-type");
   type.append_attribute("type") = Mime_Type_Of_Class(class_name).c_str();
   type.append_child("comment").text() = description.c_str();
+  if (Is_Theme_Icon_Name(icon)) type.append_child("icon").append_attribute("name") = icon.c_str();
   const std::string glob = "*" + std::string(extension.starts_with('.') ? "" : ".") + extension;
   type.append_child("glob").append_attribute("pattern") = glob.c_str();
   std::ostringstream out;
@@ -151,7 +157,7 @@ void Associate_File_Type(const std::string& extension, const std::string& progra
   const fs::path packages = data / "mime" / "packages";
   if (!Make_Folder(packages)) MsgBox(kCreate_Failed, vbOKOnly);
   if (Replace_Whole_File((packages / (stem + ".xml")).string(),
-                         Mime_Package(extension, class_name, description)) != 0) {
+                         Mime_Package(extension, class_name, description, icon_path)) != 0) {
     MsgBox(kWrite_Failed, vbOKOnly);
     return;
   }
@@ -160,7 +166,7 @@ void Associate_File_Type(const std::string& extension, const std::string& progra
   // An icon file that is not there is named where it was said to be, as before.
   std::string icon = icon_path;
   std::error_code ec;
-  if (fs::is_regular_file(icon_path, ec)) {
+  if (!Is_Theme_Icon_Name(icon_path) && fs::is_regular_file(icon_path, ec)) {
     const fs::path icons = data / "icons";
     if (!Make_Folder(icons)) MsgBox(kCreate_Failed, vbOKOnly);
     const fs::path copy = icons / (stem + fs::path(icon_path).extension().string());
@@ -189,11 +195,24 @@ void Associate_File_Type(const std::string& extension, const std::string& progra
   Refresh("update-desktop-database", applications);
 }
 
+fs::path Install_Program_Icon() {
+  const fs::path apps =
+      fs::path(Local_App_Data_Folder()) / "icons" / "hicolor" / "scalable" / "apps";
+  if (!Make_Folder(apps)) MsgBox(kCreate_Failed, vbOKOnly);
+  const fs::path file = apps / (std::string(Program_Icon_Name) + ".svg");
+  if (Replace_Whole_File(file.string(), std::string(Program_Icon_Svg())) != 0) {
+    MsgBox(kWrite_Failed, vbOKOnly);
+  }
+  return file;
+}
+
 void Associate_QV3_Files() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  const std::string icon = (Program_Folder() / "Zevarine_free.ico").string();
-  Associate_File_Type(".qv3", exe.string(), "qv3_ext", "Zevarine data file", icon);
+  // The program carries its icon: it goes into the user's icon theme, and the type and the
+  // entry name it there. A program folder holds no icon file of its own.
+  Install_Program_Icon();
+  Associate_File_Type(".qv3", exe.string(), "qv3_ext", "Zevarine data file", Program_Icon_Name);
   MsgBox("Associated the file extension .qv3 with this application!", vbOKOnly);
 }
 

@@ -1,5 +1,9 @@
 #include "platform/key_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -228,6 +232,49 @@ int Open(uint32_t root, std::unique_ptr<Store>& store) {
   return store->Load();
 }
 
+// Held from the read of the store to the rename of its new file: two programs changing the
+// same root one after the other, each seeing what the other wrote. The lock lives on a file of
+// its own, as the store's file is a new one after every change.
+class Change_Lock {
+ public:
+  explicit Change_Lock(uint32_t root) {
+    if (!Root_Name(root)) return;
+    const fs::path folder = Store_Folder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fd_ = ::open((folder / (std::string(Root_Name(root)) + ".lock")).c_str(),
+                 O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        error_ = errno;
+        return;
+      }
+    }
+  }
+  ~Change_Lock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Change_Lock(const Change_Lock&) = delete;
+  Change_Lock& operator=(const Change_Lock&) = delete;
+
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Loads the root's store for a change, under the change lock.
+int Open_For_Change(uint32_t root, std::unique_ptr<Store>& store, Change_Lock& lock) {
+  if (!Root_Name(root)) return EBADF;
+  if (lock.error()) return lock.error();
+  return Open(root, store);
+}
+
 }  // namespace
 
 std::string Store_Folder() {
@@ -252,7 +299,8 @@ int Key_Exists(uint32_t root, const std::string& key) {
 
 int Create_Key(uint32_t root, const std::string& key) {
   std::unique_ptr<Store> store;
-  if (int err = Open(root, store)) return err;
+  Change_Lock lock(root);
+  if (int err = Open_For_Change(root, store, lock)) return err;
   if (store->Find(key)) return 0;
   store->Add_Key(key);
   return store->Save();
@@ -260,7 +308,8 @@ int Create_Key(uint32_t root, const std::string& key) {
 
 int Delete_Key(uint32_t root, const std::string& key) {
   std::unique_ptr<Store> store;
-  if (int err = Open(root, store)) return err;
+  Change_Lock lock(root);
+  if (int err = Open_For_Change(root, store, lock)) return err;
   if (Normal_Path(key).empty()) return EACCES;
   if (!store->Find(key)) return ENOENT;
   if (!store->Children(key).empty()) return ENOTEMPTY;
@@ -284,7 +333,8 @@ int Query_Value(uint32_t root, const std::string& key, const std::string& name, 
 
 int Set_Value(uint32_t root, const std::string& key, const std::string& name, const Value& value) {
   std::unique_ptr<Store> store;
-  if (int err = Open(root, store)) return err;
+  Change_Lock lock(root);
+  if (int err = Open_For_Change(root, store, lock)) return err;
   if (!store->Find(key)) return ENOENT;
   store->Set(key, name, value);
   return store->Save();
@@ -292,7 +342,8 @@ int Set_Value(uint32_t root, const std::string& key, const std::string& name, co
 
 int Delete_Value(uint32_t root, const std::string& key, const std::string& name) {
   std::unique_ptr<Store> store;
-  if (int err = Open(root, store)) return err;
+  Change_Lock lock(root);
+  if (int err = Open_For_Change(root, store, lock)) return err;
   Key* k = store->Find(key);
   if (!k) return ENOENT;
   for (auto it = k->values.begin(); it != k->values.end(); ++it) {

@@ -7,7 +7,9 @@
 // One file per root key in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config),
 // Zevarine_replay/key_store/<root name>.keys, read afresh at each call and rewritten whole (a
 // temporary file renamed over it) at each change, so a value written survives a new instance
-// and a crash leaves the old file or the new one. The file's lines:
+// and a crash leaves the old file or the new one. A change holds an advisory lock (flock on
+// <root name>.lock beside the file) from its read to its rename, so changes of two programs at
+// once are both kept. The file's lines:
 //   K <path>                         a key (its ancestors are listed before it)
 //   V <path> TAB <name> TAB <type> TAB <hex bytes>   a value of the key
 // with "%", TAB, CR and LF in paths and names written as %25, %09, %0D and %0A.

@@ -4,6 +4,8 @@
 #include "core/cregistry.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -129,12 +131,18 @@ TEST_F(Key_Store_Class, StoredFormsTheClassDidNotWrite) {
       {"multi", ks::REG_MULTI_SZ, {'a', 0, 'b', 0, 0}, std::string("a\0b\0", 4)},
       {"other type", 11, {1, 2, 3}, Bytes{1, 2, 3}},
       {"ansi", ks::REG_SZ, {'c', 'a', 'f', 0xE9, 0}, std::string("caf\xC3\xA9")},
+      // Numbers whose bytes do not fit their type are damaged: the caller's default.
+      {"number without bytes", ks::REG_DWORD, {}, std::string("dflt")},
+      {"number of three bytes", ks::REG_DWORD, {1, 2, 3}, std::string("dflt")},
+      {"number of five bytes", ks::REG_DWORD, {1, 2, 3, 4, 5}, std::string("dflt")},
+      {"big-endian without bytes", ks::REG_DWORD_BIG_ENDIAN, {}, std::string("dflt")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(ks::Set_Value(ks::HKEY_CURRENT_USER, "Software\\Zevarine", c.name, {c.type, c.data}),
               0);
     cRegistry reg = At(c.name, 0);
+    reg.Default(Reg_Value(std::string("dflt")));
     EXPECT_EQ(reg.Value(), c.read);
   }
 }
@@ -258,6 +266,39 @@ TEST_F(Key_Store_Class, ValuesSurviveANewInstance) {
                  Reg_Value(std::string("dflt")), Reg_Value(std::string()));
   EXPECT_EQ(At("blank", 0).Value(), Reg_Value(std::string("dflt")));
   EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(Key_Store_Class, TwoProgramsWritingAtOnceKeepEveryValue) {
+  ASSERT_EQ(ks::Create_Key(ks::HKEY_CURRENT_USER, "Software\\Zevarine"), 0);
+  constexpr int Per_Writer = 60;
+  auto write_all = [](const std::string& prefix) {
+    int failures = 0;
+    for (int i = 0; i < Per_Writer; ++i) {
+      const ks::Value v{ks::REG_DWORD, {static_cast<uint8_t>(i), 0, 0, 0}};
+      if (ks::Set_Value(ks::HKEY_CURRENT_USER, "Software\\Zevarine", prefix + std::to_string(i),
+                        v) != 0) {
+        ++failures;
+      }
+    }
+    return failures;
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(write_all("child ") == 0 ? 0 : 1);
+  EXPECT_EQ(write_all("parent "), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::vector<std::string> names;
+  ASSERT_EQ(ks::Enum_Values(ks::HKEY_CURRENT_USER, "Software\\Zevarine", names), 0);
+  EXPECT_EQ(names.size(), 2u * Per_Writer);
+  for (const char* prefix : {"child ", "parent "}) {
+    for (int i = 0; i < Per_Writer; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      EXPECT_EQ(Stored(name).data, (Bytes{static_cast<uint8_t>(i), 0, 0, 0})) << name;
+    }
+  }
 }
 
 TEST_F(Key_Store_Class, ARemoteMachineNeverConnects) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_icon.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 
@@ -155,8 +156,22 @@ TEST_F(File_Association, QV3FilesWithThisProgram) {
   const size_t at = entry.find("\nExec=") + 6;
   const std::string program = Program_Of_Exec(entry.substr(at, entry.find('\n', at) - at));
   EXPECT_EQ(fs::path(program), fs::read_symlink("/proc/self/exe"));
-  EXPECT_NE(entry.find("Zevarine_free.ico\n"), std::string::npos);
-  EXPECT_TRUE(fs::exists(Package()));
+  // The program's own icon, in the user's icon theme, named by the entry and by the type.
+  EXPECT_NE(entry.find("\nIcon=zevarine_replay\n"), std::string::npos);
+  pugi::xml_document package;
+  ASSERT_TRUE(package.load_file(Package().c_str()));
+  EXPECT_STREQ(
+      package.child("mime-info").child("mime-type").child("icon").attribute("name").value(),
+      "zevarine_replay");
+  const fs::path icon =
+      dir_.path() / "icons" / "hicolor" / "scalable" / "apps" / "zevarine_replay.svg";
+  pugi::xml_document svg;
+  ASSERT_TRUE(svg.load_file(icon.c_str()));
+  const pugi::xml_node root = svg.child("svg");
+  EXPECT_STREQ(root.attribute("xmlns").value(), "http://www.w3.org/2000/svg");
+  EXPECT_STREQ(root.attribute("viewBox").value(), "0 0 64 64");
+  EXPECT_FALSE(root.first_child().empty());
+  EXPECT_EQ(Read(icon), std::string(Program_Icon_Svg()));
 }
 
 TEST(Mime_Type, OfClassNames) {
