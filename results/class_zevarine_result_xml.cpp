@@ -139,9 +139,11 @@ void Class_Zevarine_result_XML::Initialize_DOM() {
   doc_ = std::move(doc);
 }
 
-void Class_Zevarine_result_XML::Load_Existing_XML(const std::string& Filename) {
+bool Class_Zevarine_result_XML::Load_Existing_XML(const std::string& Filename) {
   doc_ = std::make_unique<pugi::xml_document>();
-  if (!doc_->load_file(Native_Path(Filename).c_str())) doc_->reset();
+  if (doc_->load_file(Native_Path(Filename).c_str())) return true;
+  doc_->reset();
+  return false;
 }
 
 void Class_Zevarine_result_XML::XML_Filename(const std::string& name) { file_name_ = name; }

@@ -30,9 +30,9 @@ class Class_Zevarine_result_XML {
   // A new document: the declaration, `race` with a filled `raceinfo`, empty `heats`, a CR LF and
   // empty `results`.
   void Initialize_DOM();
-  // Loads the file, replacing the document. A missing or malformed file leaves it empty.
-  // Whitespace-only text between elements is not kept.
-  void Load_Existing_XML(const std::string& Filename);
+  // Loads the file, replacing the document. A missing or malformed file leaves it empty and
+  // gives false. Whitespace-only text between elements is not kept.
+  bool Load_Existing_XML(const std::string& Filename);
   // The file Serialize writes.
   void XML_Filename(const std::string& name);
   // Saves the document to the file name (temporary file, flush, rename): true when it is saved.

@@ -167,6 +167,13 @@ void Update_Frame_Time() {
     window->Set_text("lbl_elapsed_time", Display_Mill_Time(m_Frame_Time.m_Elapsed_Mill, false));
     m_Current_Time_Mill = m_Frame_Time.m_Elapsed_Mill;
     window->Set_text("Lbl_delta_time", delta);
+    if (g_Marathon_File && g_Marathon_Field_Time) {
+      const int32_t local =
+          Add_Long(file->QV3_Capture_local(), sample.Field_To_Show == 2 ? Field_Mill : 0);
+      const std::string text = Display_Mill_Time(local, false);
+      window->Set_text("lbl_elapsed_time", text);
+      g_Marathon_Field_Time(local, text);
+    }
   });
 }
 

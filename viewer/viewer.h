@@ -116,4 +116,10 @@ void item_zoom_Click();
 inline bool m_Rotated_Layout = false;
 void append_Marathon_result(const std::string& line);
 
+// While a marathon recording is open the time display shows each field's capture time of day
+// (milliseconds since midnight, + 20 for the second field) instead of the race time, and hands
+// it, with the label's text, to the marathon windows through this hook, which they register.
+using Marathon_Field_Time_Hook = void (*)(int32_t local_mill, const std::string& text);
+inline Marathon_Field_Time_Hook g_Marathon_Field_Time = nullptr;
+
 }  // namespace zv
