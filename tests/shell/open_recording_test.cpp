@@ -193,6 +193,11 @@ TEST_F(OpenRecording, MarathonOnlyForExactlyY) {
   }
   Recording_Plan plan;
   plan.header.marathon_mode = "y";
+  g_Marathon_Folder = g_AppData_Folder;
+  g_Marathon_XML_File = folder_ / "marathon.xml";
+  dialogs.Expect_Message("No Marathon XML file found!");
+  dialogs.Expect_Message("Created a new Marathon result file");
+  dialogs.Allow_Message("No Marathon file! (smf)");
   w.Handle_Open_File(Make("marathon.qv3", plan));
   EXPECT_TRUE(g_Marathon_File);
   ASSERT_TRUE(IsLoaded("Form_Zevarine_marathon"));

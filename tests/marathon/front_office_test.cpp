@@ -1,0 +1,125 @@
+// The front-office copy: the status of the folder's drive and the copy of its plan, over a mount
+// table stand-in.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <future>
+#include <memory>
+
+#include "marathon/heat_plan.h"
+#include "tests/marathon/marathon_env.h"
+
+namespace zv::test {
+namespace {
+
+class FrontOffice : public Marathon_Test {
+ protected:
+  std::string Status(Form_Zevarine_marathon& form) {
+    return form.findChild<QLabel*>("Label_fodf_status")->text().toStdString();
+  }
+  // A plan of `heats` heats, heat 1 named.
+  static std::string Plan_Bytes(int heats, const std::string& name) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Zevarine_marathon_file>"
+        "<event_name>Front race</event_name>";
+    for (int n = 1; n <= heats; ++n) {
+      xml += "<heat id=\"" + std::to_string(n) + "\"><heat_num>F" + std::to_string(n) +
+             "</heat_num><heat_name>" + (n == 1 ? name : std::string()) +
+             "</heat_name><heat_highcompetitor/><heat_start>10:00:00</heat_start></heat>";
+    }
+    return xml + "</Zevarine_marathon_file>";
+  }
+};
+
+TEST_F(FrontOffice, CopyTable) {
+  const std::string source = (fo_folder / "marathon.xml").string();
+  const std::string local_before = Plan_Bytes(60, "Local plan");
+  struct Case {
+    const char* what;
+    std::optional<std::string> source_bytes;
+    std::string message;
+    bool copied;
+  };
+  const std::string good = Plan_Bytes(60, "Copied");
+  const std::vector<Case> cases{
+      {"no marathon.xml", std::nullopt, "Marathon.xml not found in folder: Local", false},
+      {"a cut file", good.substr(0, good.size() / 2),
+       source + " is not a valid marathon plan, nothing copied", false},
+      {"not a plan", "<?xml version=\"1.0\"?><race><heats/></race>",
+       source + " is not a valid marathon plan, nothing copied", false},
+      {"a good plan", good, source + " copied into this PC!", true},
+      {"a plan of 30 heats", Plan_Bytes(30, "Thirty"), source + " copied into this PC!", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write_Bytes(g_Marathon_XML_File, local_before);
+    std::filesystem::remove(source);
+    if (c.source_bytes) Write_Bytes(source, *c.source_bytes);
+    Form_Zevarine_marathon& form = Registration();
+    EXPECT_EQ(Status(form), "Local");
+    // Loading the plan wrote it back once (its race name filled the box).
+    const std::string local_loaded = Read_File(g_Marathon_XML_File);
+    dialogs.Expect_Message(c.message);
+    form.Copy_XML_file();
+    dialogs.Verify();
+    if (!c.copied) {
+      EXPECT_TRUE(Read_File(g_Marathon_XML_File) == local_loaded);
+      EXPECT_EQ(form.Name_Box(1)->text(), "Local plan");
+    } else {
+      EXPECT_EQ(form.Heat_Box(1)->text(), "F1");
+      EXPECT_NE(form.findChild<QLabel*>("Label_lastmodified")->text(), "");
+      // A later edit is saved, no restart needed.
+      Type(form.Name_Box(2), "Later");
+      Leave(form.Name_Box(2));
+      Heat_Plan saved;
+      ASSERT_EQ(saved.Load(g_Marathon_XML_File), Heat_Plan::Load_Result::Loaded);
+      EXPECT_EQ(saved.Value(2, "heat_name"), "Later");
+      EXPECT_EQ(saved.Value(1, "heat_num"), "F1");
+    }
+    g_Ending = true;
+    Unload_Window(&form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ending = false;
+  }
+}
+
+TEST_F(FrontOffice, ASilentShareIsNotReady) {
+  // A mount table that does not answer until the test is over, as a hung share.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  Set_Mount_Table_Source(Mount_Table_Source{[released] {
+                                              released.wait();
+                                              return Local_Root_Mounts();
+                                            },
+                                            {}});
+  g_Drive_Answer_Limit = std::chrono::milliseconds(50);
+  Write_Bytes(g_Marathon_XML_File, Plan_Bytes(60, "Local plan"));
+  Form_Zevarine_marathon& form = Registration();
+  const std::string local_before = Read_File(g_Marathon_XML_File);
+  EXPECT_EQ(Status(form), "Not ready!");
+  dialogs.Expect_Message("Folder not ready");
+  form.Copy_XML_file();
+  EXPECT_TRUE(Read_File(g_Marathon_XML_File) == local_before);
+  release->set_value();
+}
+
+TEST_F(FrontOffice, ChoosingAFolderStoresItAndRefreshesTheStatus) {
+  Write_Bytes(g_Marathon_XML_File, Plan_Bytes(60, "Local plan"));
+  Form_Zevarine_marathon& form = Registration();
+  const std::filesystem::path other = folder_ / "other";
+  std::filesystem::create_directories(other);
+  dialogs.Expect_Folder(other.string());
+  form.Label_fodf_Click();
+  EXPECT_EQ(Read_Ini("Canoe", "fo_data_folder", g_Ini_File, ""), other.string());
+  EXPECT_EQ(form.findChild<QLabel*>("Label_fodf")->text().toStdString(), other.string());
+  dialogs.Expect_Folder(std::nullopt);
+  form.Label_fodf_Click();
+  EXPECT_EQ(Read_Ini("Canoe", "fo_data_folder", g_Ini_File, ""), other.string());
+  EXPECT_EQ(Status(form), "Local");
+  std::filesystem::remove_all(other);
+  form.Label_fodf_status_Click();
+  EXPECT_EQ(Status(form), "Path not found");
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,111 @@
+// The heat registration window's grid: unique heat IDs, start colours and the clipboard, row
+// selection, and the heat labels of the set-time window filled by a row click.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "platform/key_state.h"
+#include "tests/marathon/marathon_env.h"
+#include "tests/support/fake_clock.h"
+#include "viewer/viewer.h"
+
+namespace zv::test {
+namespace {
+
+class RegistrationWindow : public Marathon_Test {};
+
+TEST_F(RegistrationWindow, ARepeatedHeatIdIsRefusedAndUnsaved) {
+  Form_Zevarine_marathon& form = Registration_With_New_Plan();
+  Type(form.Heat_Box(1), "abc");
+  Leave(form.Heat_Box(1));
+  Type(form.Heat_Box(2), "ABC");
+  Leave(form.Heat_Box(2));
+  // Two empty IDs are no duplicates: leaving an empty box saves.
+  Leave(form.Heat_Box(3));
+  EXPECT_EQ(form.Plan().Value(2, "heat_num"), "ABC");
+  const std::string saved = Read_File(g_Marathon_XML_File);
+
+  const int beeps = g_Beep_Count;
+  Type(form.Heat_Box(5), "abc");
+  dialogs.Expect_Message("Duplicate Heat ID! abc");
+  Leave(form.Heat_Box(5));
+  EXPECT_EQ(g_Beep_Count, beeps + 1);
+  EXPECT_EQ(form.Heat_Box(5)->text(), "");
+  EXPECT_EQ(form.Plan().Value(5, "heat_num"), "");
+  EXPECT_EQ(Read_File(g_Marathon_XML_File), saved);
+}
+
+TEST_F(RegistrationWindow, StartColoursCtrlPressAndClipboard) {
+  Fake_Clock clock;
+  clock.Set_Now(2024, 5, 18, 14, 5, 9);
+  Form_Zevarine_marathon& form = Registration_With_New_Plan();
+  QLineEdit* start = form.Start_Box(4);
+  auto colour = [](QLineEdit* box) { return box->palette().color(QPalette::Text); };
+  start->setText("25:99");
+  EXPECT_EQ(colour(start), QColor(255, 0, 0));
+  start->setText("");
+  EXPECT_EQ(colour(start), QColor(255, 0, 0));
+  Set_Vk_Down(vk::CONTROL, true);
+  QTest::mousePress(start, Qt::LeftButton, Qt::ControlModifier);
+  Set_Vk_Down(vk::CONTROL, false);
+  EXPECT_EQ(start->text(), "14:05:09");
+  EXPECT_EQ(colour(start), QColor(0, 0, 255));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "14:05:09");
+  Leave(start);
+  EXPECT_EQ(form.Plan().Value(4, "heat_start"), "14:05:09");
+}
+
+TEST_F(RegistrationWindow, CtrlClickAddsARowAndTheHeaderClearsTheSelection) {
+  Form_Zevarine_marathon& form = Registration_With_New_Plan();
+  QTest::mouseClick(form.Heat_Box(5), Qt::LeftButton);
+  Set_Vk_Down(vk::CONTROL, true);
+  QTest::mouseClick(form.Heat_Box(7), Qt::LeftButton, Qt::ControlModifier);
+  Set_Vk_Down(vk::CONTROL, false);
+  EXPECT_TRUE(form.Row_Selected(5));
+  EXPECT_TRUE(form.Row_Selected(7));
+  EXPECT_FALSE(form.Row_Selected(1));
+  EXPECT_EQ(form.last_Selected_Heat, 7);
+  QTest::mouseClick(form.findChild<QLabel*>("Label_heats"), Qt::LeftButton);
+  EXPECT_FALSE(form.Row_Selected(5));
+  EXPECT_FALSE(form.Row_Selected(7));
+  EXPECT_EQ(form.last_Selected_Heat, 0);
+  // A heat without a row selects nothing and reports nothing.
+  form.Text_heat_Click(45);
+  form.Text_heat_Click(61);
+  EXPECT_EQ(form.last_Selected_Heat, 0);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RegistrationWindow, WithoutAPlanTheIdAndNameBoxesOnlyBeep) {
+  dialogs.Expect_Message("No Marathon XML file found!");
+  Form_Zevarine_marathon& form = Registration();
+  EXPECT_TRUE(form.Row_Selected(1));
+  EXPECT_EQ(form.Start_Box(30)->text(), "00:00:00");
+  const int beeps = g_Beep_Count;
+  Type(form.Heat_Box(2), "1");
+  Type(form.Name_Box(2), "A");
+  EXPECT_EQ(g_Beep_Count, beeps + 2);
+  EXPECT_EQ(form.Heat_Box(2)->text(), "");
+  // The competitor box takes typing, but a row without a name writes nothing.
+  Type(form.Competitor_Box(3), "12");
+  Leave(form.Competitor_Box(3));
+  EXPECT_FALSE(std::filesystem::exists(g_Marathon_XML_File));
+}
+
+TEST_F(RegistrationWindow, ARowClickFillsTheSetTimeHeatLabels) {
+  Form_Zevarine_marathon& form = Registration_With_New_Plan();
+  dialogs.Expect_Message("Created a new Marathon result file");
+  Frm_Zevarine_Marathon_settime& settime = Form<Frm_Zevarine_Marathon_settime>();
+  form.Heat_Box(3)->setText("M3");
+  form.Name_Box(3)->setText("Men");
+  form.Start_Box(3)->setText("14:30:00");
+  QTest::mouseClick(form.Heat_Box(3), Qt::LeftButton);
+  EXPECT_EQ(settime.findChild<QLabel*>("Lbl_heatID")->text(), "M3");
+  EXPECT_EQ(settime.findChild<QLabel*>("Lbl_heatname")->text(), "Men");
+  EXPECT_EQ(settime.findChild<QLabel*>("Label_starttime")->text(), "14:30:00");
+}
+
+}  // namespace
+}  // namespace zv::test

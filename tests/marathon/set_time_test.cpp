@@ -1,0 +1,227 @@
+// The set-time window end to end: a builder-made marathon recording open in the main window, a
+// heat row clicked, competitors timed with the two-second guard, a duplicate shown, kept and
+// overridden, the count after a restart, and the temporary file closed.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <pugixml.hpp>
+
+#include "core/formatting.h"
+#include "marathon/frm_dualentry.h"
+#include "marathon/heat_plan.h"
+#include "tests/marathon/marathon_env.h"
+#include "tests/support/fake_clock.h"
+#include "viewer/viewer.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t Start_1430 = (14 * 3600 + 30 * 60) * 1000;
+
+class SetTime : public Marathon_Test {
+ protected:
+  // A plan whose heat 1 is "M1", "Men", starting 14:30:00.
+  void Write_Plan() {
+    Heat_Plan plan;
+    plan.Create_Zevarine_Marathon_File("2017-06-20 08:00:00");
+    plan.Set_Value(1, "heat_num", "M1");
+    plan.Set_Value(1, "heat_name", "Men");
+    plan.Set_Value(1, "heat_start", "14:30:00");
+    plan.Set_Value(1, "heat_highcompetitor", "100");
+    ASSERT_EQ(plan.Save(g_Marathon_XML_File), 0);
+  }
+  // A marathon recording whose first field was captured 65 s after the start.
+  std::string Make_Marathon_Recording(const std::string& name) {
+    Recording_Plan plan;
+    plan.width = 64;
+    plan.height = 48;
+    plan.frames = 6;
+    plan.header.marathon_mode = "y";
+    plan.first_local_time = Start_1430 + 65000;
+    const std::string path = folder_ / name;
+    Make_Recording(plan).Write(path);
+    return path;
+  }
+  Frm_Zevarine_Marathon_settime& Settime() { return Form<Frm_Zevarine_Marathon_settime>(); }
+  QLabel* Label(const char* name) { return Settime().findChild<QLabel*>(name); }
+  QLineEdit* Competitor() { return Settime().findChild<QLineEdit*>("Text_kanoe_num"); }
+  void Show_Field(int field) {
+    window->Set_slider_value(field);
+    Slider_play_Scroll();
+  }
+  void Set_Time(const char* competitor) {
+    Competitor()->setText(competitor);
+    QTest::mouseClick(Settime().findChild<QPushButton*>("Command_XML"), Qt::LeftButton);
+  }
+  pugi::xml_node Entry(pugi::xml_document& doc, const char* nbr) {
+    doc.load_file(Settime().Temp_Result_File().c_str());
+    return doc.find_node([nbr](const pugi::xml_node& n) {
+      return std::string(n.name()) == "competitor" && std::string(n.attribute("nbr").value()) == nbr;
+    });
+  }
+  // Runs `steps` on the duplicate dialog once it is up.
+  void On_Dialog(std::function<void(frm_dualentry&)> steps) {
+    QTimer::singleShot(0, [steps] {
+      auto* dialog = dynamic_cast<frm_dualentry*>(Loaded_Window("frm_dualentry"));
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(dialog->isVisible());
+      steps(*dialog);
+    });
+  }
+  static void Click(frm_dualentry& dialog, const char* button) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+  }
+};
+
+TEST_F(SetTime, EntriesDuplicatesAndARestart) {
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
+  Write_Plan();
+  Load_Shown();
+  const std::string path = Make_Marathon_Recording("Marathon_Heat1_.qv3");
+  dialogs.Expect_Message("Created a new Marathon result file");
+  window->Handle_Open_File(path);
+  ASSERT_TRUE(g_Marathon_File);
+  Form_Zevarine_marathon& form = Form<Form_Zevarine_marathon>();
+  QTest::mouseClick(form.Heat_Box(1), Qt::LeftButton);
+  EXPECT_EQ(Label("Lbl_heatID")->text(), "M1");
+
+  Show_Field(3);  // frame 2, first field: 65.040 s after the start
+  const std::string time_of_day = Display_Mill_Time(Start_1430 + 65040, false);
+  EXPECT_EQ(window->Text("lbl_elapsed_time"), time_of_day);
+  EXPECT_EQ(Label("Label_heattime")->text().toStdString(), time_of_day);
+  const std::string elapsed = Display_Mill_Time(65040, false);
+  EXPECT_EQ(Label("Label_elapsed")->text().toStdString(), elapsed);
+  Show_Field(4);  // the second field: 20 ms later
+  EXPECT_EQ(Label("Label_elapsed")->text().toStdString(), Display_Mill_Time(65060, false));
+  Show_Field(3);
+
+  Set_Time(" 7 ");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+  pugi::xml_document doc;
+  pugi::xml_node entry = Entry(doc, "7");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(std::string(entry.child_value("elapsed_time")), elapsed.substr(elapsed.find_first_not_of(' ')));
+  EXPECT_EQ(std::string(entry.child_value("video_file")), path);
+  EXPECT_EQ(std::string(entry.child_value("video_frame")), "0003");
+  pugi::xml_node heat = doc.find_node([](const pugi::xml_node& n) {
+    return std::string(n.name()) == "heat" && std::string(n.attribute("id").value()) == "M1";
+  });
+  ASSERT_TRUE(heat);
+
+  clock.Advance(1999);
+  Set_Time("8");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+  clock.Advance(1);
+  Set_Time("8");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+
+  // A duplicate: look at the earlier entry, then do nothing.
+  clock.Advance(2000);
+  Show_Field(7);
+  On_Dialog([this](frm_dualentry& dialog) {
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("Command_show_old")->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("Command_show_current")->isEnabled());
+    Click(dialog, "Command_show_old");
+    EXPECT_EQ(window->Slider_value(), 3);
+    EXPECT_EQ(window->Text("Lbl_frameno"), "0003");
+    Click(dialog, "CancelButton");
+  });
+  Set_Time("7");
+  EXPECT_EQ(window->Slider_value(), 7);
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+  EXPECT_EQ(std::string(Entry(doc, "7").child_value("video_frame")), "0003");
+
+  // Again, opening with "Show earlier entry" enabled; override with the field on screen.
+  On_Dialog([this](frm_dualentry& dialog) {
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("Command_show_old")->isEnabled());
+    Click(dialog, "Command_show_old");
+    dialogs.Expect_Message("New result saved");
+    Click(dialog, "Override");
+  });
+  Set_Time("7");
+  EXPECT_EQ(window->Slider_value(), 7);
+  entry = Entry(doc, "7");
+  EXPECT_EQ(std::string(entry.child_value("video_frame")), "0007");
+  const std::string later = Display_Mill_Time(65120, false);
+  EXPECT_EQ(std::string(entry.child_value("elapsed_time")),
+            later.substr(later.find_first_not_of(' ')));
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+
+  // A restart continues the file and counts it.
+  Unload_Window(&Settime());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dialogs.Expect_Message("Loaded existing Marathon results file\r\n2 Competitor entries");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SetTime, ClosingMovesTheFileToItsStampedNameAndNeverOverAnother) {
+  Fake_Clock clock;
+  clock.Set_Now(2017, 6, 20, 17, 30, 5);
+  dialogs.Expect_Message("Created a new Marathon result file");
+  Frm_Zevarine_Marathon_settime& settime = Settime();
+  Set_Time("12");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+  dialogs.Expect_Message("The result file is now closed");
+  QTest::mouseClick(settime.findChild<QPushButton*>("Command_close"), Qt::LeftButton);
+  const fs::path closed = folder_ / "MarathonResults170620173005 .xml";
+  ASSERT_TRUE(fs::exists(closed));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(closed.c_str()));
+  EXPECT_STREQ(doc.find_node([](const pugi::xml_node& n) {
+                    return std::string(n.name()) == "lastfile";
+                  }).child_value(),
+               "true");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "0 entries");
+  Class_Zevarine_result_XML fresh;
+  ASSERT_TRUE(fresh.Load_Existing_XML(settime.Temp_Result_File()));
+  EXPECT_EQ(fresh.Count_Competitor_Nodes(), 0);
+
+  // A second close in the same second finds its name taken: the entries stay.
+  clock.Advance(2000);
+  clock.Set_Now(2017, 6, 20, 17, 30, 5);
+  Set_Time("13");
+  const std::string before = Read_File(settime.Temp_Result_File());
+  const std::string closed_before = Read_File(closed);
+  dialogs.Expect_Message_Containing("could not be closed");
+  QTest::mouseClick(settime.findChild<QPushButton*>("Command_close"), Qt::LeftButton);
+  EXPECT_TRUE(Read_File(settime.Temp_Result_File()) == before);
+  EXPECT_TRUE(Read_File(closed) == closed_before);
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+}
+
+TEST_F(SetTime, ADamagedTemporaryFileIsSetAside) {
+  const fs::path temp = folder_ / "ZevarineMarathon_Temp.xml";
+  Write_Bytes(temp, "<race><heats>");
+  dialogs.Expect_Message_Containing("could not be read; it is kept as");
+  dialogs.Expect_Message("Created a new Marathon result file");
+  Settime();
+  int aside = 0;
+  for (const auto& item : fs::directory_iterator(folder_.path())) {
+    const std::string name = item.path().filename().string();
+    if (name.rfind("ZevarineMarathon_Temp.xml.unreadable-", 0) == 0) {
+      ++aside;
+      EXPECT_EQ(Read_File(item.path()), "<race><heats>");
+    }
+  }
+  EXPECT_EQ(aside, 1);
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "0 entries");
+}
+
+TEST_F(SetTime, NoCompetitorIsRefusedWithoutStartingTheGuard) {
+  Fake_Clock clock;
+  dialogs.Expect_Message("Created a new Marathon result file");
+  Settime();
+  dialogs.Expect_Message("No competitor entered!");
+  Set_Time("  ");
+  Set_Time("5");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+}
+
+}  // namespace
+}  // namespace zv::test
