@@ -176,10 +176,10 @@ void Frm_Zevarine_Marathon_settime::Check_For_Existing_Result_File() {
   // of its own, never written over, and a new one is started.
   const std::string stem = m_Temp_Result_File + ".unreadable-" + Stamp(Now_Local());
   std::string aside = stem;
-  int err = Rename_No_Replace(m_Temp_Result_File, aside);
+  int err = Move_Without_Replacing(m_Temp_Result_File, aside);
   for (int n = 2; err == EEXIST && n < 100; ++n) {
     aside = stem + "-" + std::to_string(n);
-    err = Rename_No_Replace(m_Temp_Result_File, aside);
+    err = Move_Without_Replacing(m_Temp_Result_File, aside);
   }
   if (err != 0) {
     MsgBox("The Marathon result file " + m_Temp_Result_File +
@@ -354,7 +354,7 @@ void Frm_Zevarine_Marathon_settime::Command_close_Click() {
   if (!m_Result_XML.Serialize()) return;
   const std::string name =
       (Native_Path(g_AppData_Folder) / ("MarathonResults" + Stamp(Now_Local()) + " .xml")).string();
-  if (const int err = Rename_No_Replace(m_Temp_Result_File, name)) {
+  if (const int err = Move_Without_Replacing(m_Temp_Result_File, name)) {
     // The entries stay in the temporary file, which goes on as it was.
     m_Result_XML.lastFile("false");
     m_Result_XML.Serialize();

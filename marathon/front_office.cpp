@@ -171,7 +171,7 @@ void Form_Zevarine_marathon::item_rename_result_file_Click() {
     std::string new_path =
         old_path.substr(0, old_path.find(".csv")) + Now_General_Date_Time_Text() + ".csv";
     new_path = Safe_File_Name(new_path);
-    if (Rename_No_Replace(old_path, new_path) != 0) return;
+    if (Move_Without_Replacing(old_path, new_path) != 0) return;
     MsgBox("Renamed: \r\n" + old_path + "\r\nto : \r\n" + new_path);
   });
 }
@@ -181,7 +181,7 @@ std::string Default_FO_Data_Folder() {
   return home && *home ? std::string(home) : std::string("/");
 }
 
-int Rename_No_Replace(const std::string& from, const std::string& to) {
+int Move_Without_Replacing(const std::string& from, const std::string& to) {
   const std::string source = Native_Path(from).string();
   const std::string target = Native_Path(to).string();
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {

@@ -15,6 +15,6 @@ std::string Default_FO_Data_Folder();
 inline std::chrono::milliseconds g_Drive_Answer_Limit{5000};
 
 // Moves the file to a name that must not exist yet (RENAME_NOREPLACE): 0, or the errno.
-int Rename_No_Replace(const std::string& from, const std::string& to);
+int Move_Without_Replacing(const std::string& from, const std::string& to);
 
 }  // namespace zv
