@@ -18,7 +18,6 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -201,33 +200,22 @@ void Second_Field(benchmark::State& state, const Drawing* drawing) {
   }
 }
 
-// The same steps, each timed beside the bare decode of the same frame made just before it:
-// the two share whatever the machine does meanwhile, so their ratio ("ratio" counter, the sum of
-// the steps over the sum of the decodes) holds up on a machine busy with other work. The time
-// reported is the step's alone.
+// The same steps, each timed beside the bare decode of the same frame made just before it, with
+// the median ratio of the pairs.
 void Paired(benchmark::State& state, const Drawing* drawing, bool second_field) {
   Viewer v(*drawing);
   Bare_Decoder bare;
-  using Clock = std::chrono::steady_clock;
-  double step_seconds = 0, bare_seconds = 0;
+  bench::Paired_Timer pairs(state);
   int32_t field = -1;
   for (auto _ : state) {
     field = (field + 2) % (2 * kFrames);
     if (second_field) v.Draw(field);
-    const auto t0 = Clock::now();
-    if (!bare.Decode(static_cast<size_t>(field / 2))) {
+    if (!pairs.Pair([&] { return bare.Decode(static_cast<size_t>(field / 2)); },
+                    [&] { v.Draw(second_field ? field + 1 : field); })) {
       state.SkipWithError("the decoder refused a frame");
       break;
     }
-    const auto t1 = Clock::now();
-    v.Draw(second_field ? field + 1 : field);
-    const auto t2 = Clock::now();
-    const double step = std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(step);
-    step_seconds += step;
-    bare_seconds += std::chrono::duration<double>(t1 - t0).count();
   }
-  if (bare_seconds > 0) state.counters["ratio"] = step_seconds / bare_seconds;
 }
 
 void Paired_New_Frame(benchmark::State& state, const Drawing* drawing) {
@@ -256,29 +244,10 @@ const Row kRows[] = {
 // time over the bare decode's, and the ratio measured beside the decode (paired).
 class Side_By_Side : public bench::Step_Times_Reporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    Step_Times_Reporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto ratio = run.counters.find("ratio");
-      if (run.error_occurred || ratio == run.counters.end()) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string name = run.run_name.function_name;
-      const double value = ratio->second.value;
-      if (median) {
-        paired_medians_[name] = value;
-        continue;
-      }
-      auto [it, fresh] = paired_best_.emplace(name, value);
-      if (!fresh) it->second = std::min(it->second, value);
-    }
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
     const std::map<std::string, double> times = Times();
-    std::map<std::string, double> paired = paired_best_;
-    for (const auto& [name, value] : paired_medians_) paired[name] = value;
+    const std::map<std::string, double> paired = Ratios();
     const auto bare = times.find("bare decode");
     if (bare == times.end()) return;
     std::printf("\n%-26s %10s %10s %7s %7s %5s\n", "per field", "ms", "decode ms", "ratio",
@@ -295,9 +264,6 @@ class Side_By_Side : public bench::Step_Times_Reporter {
                   bare->second * 1e3, it->second / bare->second, pair, aim);
     }
   }
-
- private:
-  std::map<std::string, double> paired_best_, paired_medians_;
 };
 
 }  // namespace

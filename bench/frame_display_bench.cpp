@@ -12,7 +12,9 @@
 // viewer's field display (Slider_play_Scroll) into a main window's picture box, with the overlay
 // copied over the field and the field-number and time labels written. A table at the end gives
 // each as a multiple of the bare decode, with the aim beside it, and the heap allocations per
-// field made by the program's own code. With --benchmark_repetitions the table takes each
+// field made by the program's own code. Each step is also timed beside the bare decode of the
+// same frame made just before it; the "paired" column gives the ratio of those pairs, which
+// holds up on a machine busy with other work. With --benchmark_repetitions the table takes each
 // step's median; a single run its best. Last, the two header reads of every field alone.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
@@ -126,21 +128,30 @@ std::map<std::string, double>& Allocations_Per_Field() {
   return per_field;
 }
 
-void Bare_Decode(benchmark::State& state) {
-  const Recording& r = The_Recording();
+// libturbojpeg on its own, decoding the recording's frames into a buffer of the frame's size.
+struct Bare_Decoder {
   tjhandle handle = tjInitDecompress();
-  std::vector<uint8_t> target(static_cast<size_t>(kStride) * kHeight);
+  std::vector<uint8_t> target = std::vector<uint8_t>(static_cast<size_t>(kStride) * kHeight);
+  ~Bare_Decoder() { tjDestroy(handle); }
+  // Frame k (0-based) of the recording.
+  bool Decode(size_t k) {
+    const auto& jpeg = The_Recording().jpegs[k % The_Recording().jpegs.size()];
+    const bool done = tjDecompress2(handle, jpeg.data(), jpeg.size(), target.data(), kWidth,
+                                    kStride, kHeight, TJPF_BGR, TJFLAG_BOTTOMUP) == 0;
+    benchmark::ClobberMemory();
+    return done;
+  }
+};
+
+void Bare_Decode(benchmark::State& state) {
+  Bare_Decoder bare;
   size_t k = 0;
   for (auto _ : state) {
-    const auto& jpeg = r.jpegs[k++ % r.jpegs.size()];
-    if (tjDecompress2(handle, jpeg.data(), jpeg.size(), target.data(), kWidth, kStride, kHeight,
-                      TJPF_BGR, TJFLAG_BOTTOMUP) != 0) {
-      state.SkipWithError(tjGetErrorStr2(handle));
+    if (!bare.Decode(k++)) {
+      state.SkipWithError(tjGetErrorStr2(bare.handle));
       break;
     }
-    benchmark::ClobberMemory();
   }
-  tjDestroy(handle);
 }
 
 // One row of the table: a step of the viewer, on the plain or the rotated recording, drawn into
@@ -342,6 +353,69 @@ void Shown_Second_Field(benchmark::State& state, const Step* step) {
   Note_Allocations(state, *step, allocations);
 }
 
+// The steps again, each timed beside the bare decode of the frame it shows, made just before it,
+// with the ratio of the pair: the figure that holds up while other programs share the machine.
+
+// The 0-based frame of a 1-based field number.
+size_t Frame_Of(int32_t field) { return static_cast<size_t>((field - 1) / 2); }
+
+void Paired_Slot_Read(benchmark::State& state, const Step* step) {
+  Viewer v(*step);
+  Bare_Decoder bare;
+  bench::Paired_Timer pairs(state);
+  int16_t frame = 0;
+  for (auto _ : state) {
+    frame = static_cast<int16_t>(frame % kFrames + 1);
+    if (!pairs.Pair([&] { return bare.Decode(static_cast<size_t>(frame - 1)); },
+                    [&] { v.handler.Read_RGB_sample(frame, true); })) {
+      state.SkipWithError(tjGetErrorStr2(bare.handle));
+      break;
+    }
+  }
+}
+
+// Each field shown by `shown`: the handler's draw or the viewer's display.
+template <class Shown>
+void Paired_Fields(benchmark::State& state, Shown& shown, bool second_field) {
+  Bare_Decoder bare;
+  bench::Paired_Timer pairs(state);
+  int32_t field = -1;
+  for (auto _ : state) {
+    field = (field + 2) % (2 * kFrames);
+    if (second_field) shown(field);
+    const int32_t drawn = second_field ? field + 1 : field;
+    if (!pairs.Pair([&] { return bare.Decode(Frame_Of(field)); }, [&] { shown(drawn); })) {
+      state.SkipWithError(tjGetErrorStr2(bare.handle));
+      break;
+    }
+  }
+  if (g_Sample_Read_Error) state.SkipWithError("the slot read failed");
+}
+
+void Paired_Drawn(benchmark::State& state, const Step* step, bool second_field) {
+  Viewer v(*step);
+  auto draw = [&v](int32_t field) { v.handler.Draw_RGB_Field(field, v.box); };
+  Paired_Fields(state, draw, second_field);
+}
+
+void Paired_New_Frame(benchmark::State& state, const Step* step) {
+  Paired_Drawn(state, step, false);
+}
+void Paired_Second_Field(benchmark::State& state, const Step* step) {
+  Paired_Drawn(state, step, true);
+}
+
+void Paired_Shown(benchmark::State& state, bool second_field) {
+  Shown_Viewer v;
+  auto show = [&v](int32_t field) { v.Show(field); };
+  Paired_Fields(state, show, second_field);
+}
+
+void Paired_Shown_New_Frame(benchmark::State& state) { Paired_Shown(state, false); }
+void Paired_Shown_Second_Field(benchmark::State& state) { Paired_Shown(state, true); }
+
+std::string Paired_Name(const char* step) { return std::string(step) + ", paired"; }
+
 // The new frame, the second field and the slot read, as the table lists them. The box of the
 // frame's size shows a field pixel for pixel (the turned one, for the rotated recording); the
 // larger box, 1080 x 864, scales it as a window does.
@@ -367,10 +441,11 @@ class Side_By_Side : public zv::bench::Step_Times_Reporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const std::map<std::string, double> times = Times();
+    const std::map<std::string, double> paired = Ratios();
     const auto bare = times.find("bare decode");
     if (bare == times.end()) return;
-    std::printf("\n%-26s %10s %10s %7s %5s %12s\n", "per field", "ms", "decode ms", "ratio", "aim",
-                "allocations");
+    std::printf("\n%-26s %10s %10s %7s %7s %5s %12s\n", "per field", "ms", "decode ms", "ratio",
+                "paired", "aim", "allocations");
     std::vector<const Step*> rows = {&kSlot_Read};
     for (size_t i = 0; i < std::size(kNew_Frames); ++i) {
       rows.push_back(&kNew_Frames[i]);
@@ -379,15 +454,26 @@ class Side_By_Side : public zv::bench::Step_Times_Reporter {
     rows.push_back(&kShown_New_Frame);
     rows.push_back(&kShown_Second_Field);
     rows.push_back(&kHeat_Start_Reads);
+    // A step run only alone or only paired (a filter) shows "-" for what it lacks.
+    const auto figure = [](bool known, double value, const char* format) {
+      char text[32] = "-";
+      if (known) std::snprintf(text, sizeof text, format, value);
+      return std::string(text);
+    };
     for (const Step* row : rows) {
       const auto it = times.find(row->name);
-      if (it == times.end()) continue;
+      const auto p = paired.find(Paired_Name(row->name));
+      if (it == times.end() && p == paired.end()) continue;
+      const bool alone = it != times.end();
+      const double seconds = alone ? it->second : 0;
       const auto allocs = Allocations_Per_Field().find(row->name);
-      char aim[16] = "-";
-      if (row->aim > 0) std::snprintf(aim, sizeof aim, "%.2f", row->aim);
-      std::printf("%-26s %10.3f %10.3f %7.2f %5s %12.2f\n", row->name, it->second * 1e3,
-                  bare->second * 1e3, it->second / bare->second, aim,
-                  allocs == Allocations_Per_Field().end() ? 0.0 : allocs->second);
+      const bool counted = allocs != Allocations_Per_Field().end();
+      std::printf("%-26s %10s %10.3f %7s %7s %5s %12s\n", row->name,
+                  figure(alone, seconds * 1e3, "%.3f").c_str(), bare->second * 1e3,
+                  figure(alone, seconds / bare->second, "%.2f").c_str(),
+                  figure(p != paired.end(), p == paired.end() ? 0 : p->second, "%.2f").c_str(),
+                  figure(row->aim > 0, row->aim, "%.2f").c_str(),
+                  figure(counted, counted ? allocs->second : 0, "%.2f").c_str());
     }
   }
 };
@@ -416,6 +502,17 @@ int main(int argc, char** argv) {
 
   benchmark::RegisterBenchmark(kHeat_Start_Reads.name, Heat_Start_Reads, &kHeat_Start_Reads)
       ->Unit(benchmark::kMicrosecond);
+
+  const auto paired = [](const Step& step, auto function, auto... step_argument) {
+    benchmark::RegisterBenchmark(Paired_Name(step.name).c_str(), function, step_argument...)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  };
+  paired(kSlot_Read, Paired_Slot_Read, &kSlot_Read);
+  for (const Step& step : kNew_Frames) paired(step, Paired_New_Frame, &step);
+  for (const Step& step : kSecond_Fields) paired(step, Paired_Second_Field, &step);
+  paired(kShown_New_Frame, Paired_Shown_New_Frame);
+  paired(kShown_Second_Field, Paired_Shown_Second_Field);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

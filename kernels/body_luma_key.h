@@ -147,22 +147,35 @@ inline void Luma_Block32(const uint8_t* s, uint8_t* d) {
 // at a time, and the copy masks reach that order through two lane moves. The block reads 4 bytes
 // after its 96 bytes; the caller keeps them within the row.
 
-// After the luminance compare and the two packs, dword g of the 8-dword mask register holds the
-// masks of 4 pixels: 0..3, 8..11, 16..19, 24..27, then 4..7, 12..15, 20..23, 28..31. The lane
-// moves gather, for each half of each output register, the groups that half needs.
+// After the luminance compare and the two packs, the mask register holds the masks of 4 pixels
+// in each dword: groups 0, 2, 4, 6 (pixels 0..3, 8..11, 16..19, 24..27) in its low half and
+// 1, 3, 5, 7 in its high half. Each half of an output register needs the masks of the 6 pixels
+// its 16 bytes touch, which lie in two neighbouring groups. One swap of the halves and two dword
+// unpacks give registers whose halves hold the groups below; a byte shuffle within each half
+// then spreads them. The halves are only swapped once: a general permute across the halves
+// costs several times an in-half shuffle on some processors.
+//   U = groups 0 1 2 3 | 1 0 3 2        V = groups 4 5 6 7 | 5 4 7 6
+// Output 0 takes U, output 1 the low half of U and the high half of V, output 2 V.
 struct Block_Spread_Masks {
   alignas(32) int8_t m[3][32];
 };
 
+constexpr int kU_Groups[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
+constexpr int kV_Groups[2][4] = {{4, 5, 6, 7}, {5, 4, 7, 6}};
+
 constexpr Block_Spread_Masks Make_Block_Spread_Masks() {
-  // First pixel of the 16 gathered in each half: output 0 and 1 use the first lane move
-  // (pixels 0..15 | 4..11, 16..23), output 2 the second (20..27 | 24..31).
-  constexpr int base[3][2] = {{0, 4}, {0, 8}, {20, 24}};
   Block_Spread_Masks k{};
   for (int out = 0; out < 3; ++out) {
     for (int h = 0; h < 2; ++h) {
+      const bool from_v = out == 2 || (out == 1 && h == 1);
+      const int* groups = from_v ? kV_Groups[h] : kU_Groups[h];
       for (int j = 0; j < 16; ++j) {
-        k.m[out][16 * h + j] = static_cast<int8_t>((32 * out + 16 * h + j) / 3 - base[out][h]);
+        const int pixel = (32 * out + 16 * h + j) / 3;
+        int at = -1;
+        for (int g = 0; g < 4; ++g) {
+          if (groups[g] == pixel / 4) at = 4 * g + pixel % 4;
+        }
+        k.m[out][16 * h + j] = static_cast<int8_t>(at);
       }
     }
   }
@@ -170,6 +183,16 @@ constexpr Block_Spread_Masks Make_Block_Spread_Masks() {
 }
 
 constexpr Block_Spread_Masks kBlock_Spread = Make_Block_Spread_Masks();
+
+constexpr bool Every_Byte_Has_Its_Mask() {
+  for (int out = 0; out < 3; ++out) {
+    for (int j = 0; j < 32; ++j) {
+      if (kBlock_Spread.m[out][j] < 0) return false;
+    }
+  }
+  return true;
+}
+static_assert(Every_Byte_Has_Its_Mask());
 
 // 100 x luminance of 8 pixels as dwords, pixels 0..3 in the low half and 4..7 in the high half.
 // `v` holds the 4 pixels of each half either from its byte 0 or from its byte 4.
@@ -196,10 +219,14 @@ inline void Scaled_Luminance32(const uint8_t* p, __m256i& a, __m256i& b) {
   const __m256i first = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
                                             reinterpret_cast<const __m128i*>(p));
   const __m256i scale = _mm256_set1_epi16(static_cast<int16_t>(41944));
-  a = _mm256_mulhi_epu16(
-      _mm256_hadd_epi16(Weighted_Sums8<0, 0>(first), Weighted_Sums8<4, 0>(at(20))), scale);
-  b = _mm256_mulhi_epu16(
-      _mm256_hadd_epi16(Weighted_Sums8<4, 0>(at(44)), Weighted_Sums8<4, 0>(at(68))), scale);
+  const __m256i ones = _mm256_set1_epi16(1);
+  const auto pixel_sums = [&ones](__m256i x, __m256i y) {
+    return _mm256_packs_epi32(_mm256_madd_epi16(x, ones), _mm256_madd_epi16(y, ones));
+  };
+  a = _mm256_mulhi_epu16(pixel_sums(Weighted_Sums8<0, 0>(first), Weighted_Sums8<4, 0>(at(20))),
+                         scale);
+  b = _mm256_mulhi_epu16(pixel_sums(Weighted_Sums8<4, 0>(at(44)), Weighted_Sums8<4, 0>(at(68))),
+                         scale);
 }
 
 // Which pixels to copy, from the scaled luminances (at most 16320) of source and destination.
@@ -220,12 +247,13 @@ inline void Luma_Block32_Wide(const uint8_t* s, uint8_t* d) {
   const __m256i take_a = Take<Mode>(as_a, ad_a);
   const __m256i take_b = Take<Mode>(as_b, ad_b);
   const __m256i take = _mm256_packs_epi16(take_a, take_b);
-  const __m256i gathered[2] = {
-      _mm256_permutevar8x32_epi32(take, _mm256_setr_epi32(0, 4, 1, 5, 4, 1, 2, 6)),
-      _mm256_permutevar8x32_epi32(take, _mm256_setr_epi32(6, 3, 0, 0, 3, 7, 0, 0))};
+  const __m256i swapped = _mm256_permute2x128_si256(take, take, 0x01);
+  const __m256i u = _mm256_unpacklo_epi32(take, swapped);
+  const __m256i v = _mm256_unpackhi_epi32(take, swapped);
+  const __m256i gathered[3] = {u, _mm256_blend_epi32(u, v, 0xF0), v};
   for (int k = 0; k < 3; ++k) {
     const __m256i m = _mm256_shuffle_epi8(
-        gathered[k / 2], _mm256_load_si256(reinterpret_cast<const __m256i*>(kBlock_Spread.m[k])));
+        gathered[k], _mm256_load_si256(reinterpret_cast<const __m256i*>(kBlock_Spread.m[k])));
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s) + k);
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d) + k);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d) + k, _mm256_blendv_epi8(dv, sv, m));
