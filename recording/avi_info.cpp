@@ -514,12 +514,16 @@ void clsAVIInfo::ClearInfo() {
   m_Info.assign(1, Info_Item{});
   m_Info.clear();
   m_More_RIFF_Parts = false;
+  // The interleaved kind belongs to the file it was read from.
+  m_iavs = false;
 }
 
 bool clsAVIInfo::ReadFile(const std::string& inFile) {
   bool result = false;
   VbError error(0);
+  m_Failure_Shown = false;
   if (Caught([&] { result = Read_Body(inFile); }, &error)) return result;
+  m_Failure_Shown = true;
   if (error.number() == vberr::Path_File_Access_Error) {
     MsgBox("Access error!");
   } else {

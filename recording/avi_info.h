@@ -68,8 +68,11 @@ class clsAVIInfo {
   // The WAVE format tag's description.
   static std::string AudiCodecFromFormat(int16_t tag);
 
-  // The reader's one event; nothing handles it in this program.
+  // The reader's one event: what it found wrong with the file. The handler's open listens to
+  // it while it reads a file.
   std::function<void(const std::string&)> ReadError;
+  // Whether the last ReadFile failed on an error it showed the operator itself.
+  bool Failure_Shown() const { return m_Failure_Shown; }
 
  private:
   void ClearInfo();
@@ -79,6 +82,7 @@ class clsAVIInfo {
   bool Read_Body(const std::string& inFile);
 
   bool m_AVI_valid = false;
+  bool m_Failure_Shown = false;
   bool m_iavs = false;
   bool m_More_RIFF_Parts = false;
   int32_t m_Width = 0, m_Height = 0, m_FrameRate = 0, m_PlayLength = 0, m_NumFrames = 0;

@@ -40,6 +40,10 @@ namespace zv {
 
 class Cls_XML_header;
 
+// "Corrupted video in this frame!" in red over blue, where a frame that could not be read or
+// decoded would have been.
+void Paint_Corrupt_Frame(cDIBSection& frame);
+
 class cls_VideoFile_handler {
  public:
   // Class_Initialize: the surfaces, labels and work buffers. Errors are dropped.
@@ -1266,6 +1270,8 @@ class cls_VideoFile_handler {
   void Reset_Legacy_State();
   void Clear_Frame_Bitmaps() { m_Frame_Bitmaps.clear(); }
   bool Get_AVI_indexes(const std::string& path);
+  // Whether an AVI just opened holds 525-line (NTSC) material.
+  bool AVI_Is_525_Line();
   bool Find_Std_Index();
   // Reads exactly size bytes at the 0-based offset of the open file, or raises error 9 (a
   // frame or record cut short by the end of the file).

@@ -4,8 +4,9 @@
 // blue-green-red order. libavcodec's dvvideo decoder does the decoding; this layer owns it,
 // converts its YUV planes and keeps nothing else.
 //
-// A frame the decoder refuses (or bytes that are not DV) leaves the surface as it was and gives
-// false; the decoder is never handed more bytes than the caller says it has.
+// A frame the decoder refuses or reports an error for, a DV25-sized frame whose DIF blocks are
+// not in their places (shifted or garbage bytes), or bytes that are not DV leave the surface as
+// it was and give false; the decoder is never handed more bytes than the caller says it has.
 
 #include <cstddef>
 #include <cstdint>

@@ -38,7 +38,17 @@ class Failure_Flag {
   bool done_ = false;
 };
 
-// "Corrupted video in this frame!" in red over blue, where the frame would have been.
+// The slot record emptied of the last slot's facts; its area keeps its memory for the next
+// slot.
+void Clear_Sample(RGB_Sample& sample) {
+  std::vector<uint8_t> area = std::move(sample.Area);
+  sample = RGB_Sample{};
+  area.clear();
+  sample.Area = std::move(area);
+}
+
+}  // namespace
+
 void Paint_Corrupt_Frame(cDIBSection& frame) {
   frame.Fill_with_RGB(Corrupt_Frame_Colour);
   Surface_DC* dc = frame.hDC();
@@ -58,17 +68,6 @@ void Paint_Corrupt_Frame(cDIBSection& frame) {
                    QStringLiteral("Corrupted video\n in this frame!"));
   painter.restore();
 }
-
-// The slot record emptied of the last slot's facts; its area keeps its memory for the next
-// slot.
-void Clear_Sample(RGB_Sample& sample) {
-  std::vector<uint8_t> area = std::move(sample.Area);
-  sample = RGB_Sample{};
-  area.clear();
-  sample.Area = std::move(area);
-}
-
-}  // namespace
 
 void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
   Trace("*Read_RGB_sample begin , FNum = ", FNum);

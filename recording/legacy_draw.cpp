@@ -197,6 +197,15 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
       m_Last_Decoded[s] = 0;
     }
     const int16_t parity = static_cast<int16_t>(m_Field_In_Frame);
+    // A frame that could not be read or decoded shows the corrupt-frame picture, never the
+    // field drawn before it; the next draw of the field tries the frame again.
+    const auto show_corrupt = [&] {
+      Paint_Corrupt_Frame(target);
+      m_Last_Decoded[s] = 0;
+      m_Last_Field = 0;
+      Paint(target, p_box);
+      p_box.Refresh();
+    };
     bool doubled = false;
     if (m_Last_Decoded[s] != m_Eff_Frameno) {
       // A frame the frame surface does not hold yet is decoded straight into the stream's
@@ -225,12 +234,12 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
       };
       bool drawn = false;
       if (!held) {
-        if (!Decode_Store(&source, double_band)) return;  // nothing to draw, or not a frame
+        if (!Decode_Store(&source, double_band)) return show_corrupt();
         drawn = source.Width() == 720 && source.Height() == lines;
         if (!drawn) source.Create(720, lines);
       }
       doubled = drawn && next == last;
-      if (!drawn && !Draw_Store_Into(source)) return;
+      if (!drawn && !Draw_Store_Into(source)) return show_corrupt();
       m_Last_Decoded[s] = static_cast<int16_t>(m_Eff_Frameno);
     }
     if (!doubled) {
@@ -307,7 +316,17 @@ void cls_VideoFile_handler::Draw_Field(int32_t FieldNo, Draw_Box& p_box, int16_t
       copy_rows(frame.Height() - end, frame.Height() - first);
       banded += end - first;
     };
-    if (!Decode_Store(nullptr, copy_band)) return;
+    if (!Decode_Store(nullptr, copy_band)) {
+      // Not read or not a frame: the corrupt-frame picture in the field's place.
+      const int32_t lines = m_NTSC ? 480 : 576;
+      if (m_Field_Surface.Width() != 720 || m_Field_Surface.Height() != lines) {
+        m_Field_Surface.Create(720, lines);
+      }
+      Paint_Corrupt_Frame(m_Field_Surface);
+      Paint(m_Field_Surface, p_box);
+      m_Last_Field = 0;
+      return;
+    }
     m_Field_In_Frame = first_row;
     if (banded != frame.Height()) {
       if (!size_field()) return;

@@ -76,26 +76,29 @@ bool cls_VideoFile_handler::Get_AVI_indexes(const std::string& path) {
     MsgBox("File: " + path + g_Product_Title + "  found no AVI index! ");
     return false;
   }
+  // Writers count idx1 offsets either from the movie list's "movi" or from the start of the
+  // file, interleaved DV files as well. The one whose offset lands on a chunk id that matches
+  // the first entry's is the file's; a frame is then read from that chunk's header on.
   const AVI_Index_Entry& first = m_Video_Index.front();
   const int64_t movie = m_AVI_Info.MovieOffset();
-  const auto code_at = [&](int64_t offset) {
+  const auto lands = [&](int64_t offset) {
     m_Chunk_Offset = first.dwChunkOffset;
     m_Chunk_Pos = offset;
     char code[4] = {};
     if (offset < 0 || Pread_Full(m_Fd, code, 4, offset) != 4) return false;
-    return Is_Frame_Code(std::string(code, 4));
+    const std::string id(code, 4);
+    return Is_Frame_Code(id) && id == first.ckid;
   };
-  if (m_AVI_Info.iavs() && code_at(first.dwChunkOffset + movie + 4)) {
-    m_Interleaved_DV = true;
-  } else if (code_at(first.dwChunkOffset + movie)) {
+  if (lands(first.dwChunkOffset + movie)) {
     m_Movi_Relative = true;
     m_Index_Valid = true;
-  } else if (code_at(first.dwChunkOffset)) {
+  } else if (lands(first.dwChunkOffset)) {
     m_Movi_Relative = false;
     m_Index_Valid = true;
   } else {
     Trace("*Get_AVI_indexes, end");
   }
+  m_Interleaved_DV = m_Index_Valid && m_AVI_Info.iavs();
   return true;
 }
 
@@ -157,7 +160,6 @@ void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Nu
         m_Chunk_Length = entry.dwChunkLength;
         const int64_t movie = m_AVI_Info.MovieOffset();
         m_Chunk_Pos = m_Movi_Relative ? m_Chunk_Offset + movie : int64_t{m_Chunk_Offset};
-        if (m_Interleaved_DV) m_Chunk_Pos = m_Chunk_Offset + movie + 12;
       }
       if (m_Chunk_Length == 0) return;
       // The chunk header and the whole frame after it must lie in the file.

@@ -318,7 +318,21 @@ bool cls_VideoFile_handler::Open_AVI_File() {
         Close_File();
         m_File_Name = path;
         m_file_suffix = File_Suffix(path);
-        if (!m_AVI_Info.ReadFile(path)) return;
+        // The reader names what it found wrong where it can; a walk that ends without a movie
+        // list (a RIFF size too small for the file's lists, a chunk size running past the end)
+        // is named here. Either way the operator hears why the file does not open.
+        std::string why;
+        m_AVI_Info.ReadError = [&why](const std::string& text) {
+          if (why.empty()) why = text;
+        };
+        const bool read = m_AVI_Info.ReadFile(path);
+        m_AVI_Info.ReadError = nullptr;
+        if (!read) {
+          if (m_AVI_Info.Failure_Shown()) return;
+          if (why.empty()) why = "Corrupt file, (No movie list within the RIFF size)";
+          MsgBox("File: " + path + " Open error! " + "\r\n" + why);
+          return;
+        }
         m_Read_only = Write_Bits_Clear(path);
         Open_Legacy_File();
         m_File_Length = File_Length(m_Fd);
@@ -338,6 +352,7 @@ bool cls_VideoFile_handler::Open_AVI_File() {
         m_Mill_Per_Field = CLng(m_Mill_Per_Frame / 2.0);
         m_video_codec = m_AVI_Info.VideoCodec();
         m_Clip_length = CLng(static_cast<double>(m_Mill_Per_Frame) * m_Num_Frames);
+        m_NTSC = AVI_Is_525_Line();
         result = true;
       },
       &error);
@@ -348,6 +363,19 @@ bool cls_VideoFile_handler::Open_AVI_File() {
   Reset_Recording_State();
   m_File_Name = path;
   return false;
+}
+
+bool cls_VideoFile_handler::AVI_Is_525_Line() {
+  // The DV system of the first frame where the stream is DV and says; else the frame height.
+  if (is_DV() && m_Num_Frames > 0) {
+    Read_Frame(1, 1);
+    if (m_Frame_In_Store == 1 && m_Frame_Data) {
+      DV_Header_Parse(m_Frame_Data, m_Frame_Data_Length);
+      if (DV_System() == 60) return true;
+      if (DV_System() == 50) return false;
+    }
+  }
+  return m_Height == 480;
 }
 
 bool cls_VideoFile_handler::rename_file(const std::string& New_filename) {
@@ -401,6 +429,15 @@ int16_t cls_VideoFile_handler::num_Fields_Gross() const {
 }
 
 void cls_VideoFile_handler::Reset_Legacy_State() {
+  // What one recording's open or frame reads set must not shape the next recording opened in
+  // this handler: its container kind, its start field, its stream table.
+  m_Raw_DV = false;
+  m_Multi_Stream = false;
+  m_Legacy_Start_Field = 0;
+  m_Legacy_Stream1_Rotated = false;
+  m_Stream_Table = {};
+  m_DV_Offset = 0;
+  m_SDV_Descriptor.clear();
   m_NTSC = false;
   m_Frame_Rate = 0;
   m_Frame_Mode = false;

@@ -319,7 +319,10 @@ TEST_F(Avi_Files, DamagedFilesGiveAClearFailure) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dialogs_.Allow_Message("File: " + (dir_ / (c.name + ".avi")) + "  found no AVI index! ");
+    const std::string path = dir_ / (c.name + ".avi");
+    dialogs_.Allow_Message("File: " + path + "  found no AVI index! ");
+    dialogs_.Allow_Message("File: " + path +
+                           " Open error! \r\nCorrupt file, (No movie list within the RIFF size)");
     const bool opened = Open(Write(c.name + ".avi", c.bytes));
     if (opened) {
       for (int k = 1; k <= handler_.Num_Frames(); ++k) {

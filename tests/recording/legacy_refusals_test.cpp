@@ -1,0 +1,278 @@
+// What the legacy DV and AVI readers refuse and how: DV frames whose DIF structure is wrong,
+// frames that cannot be read (the corrupt-frame picture in their place), AVI files that do not
+// open (each with a message), 525-line DV AVI files, both idx1 offset conventions of interleaved
+// DV files, and nothing of one recording leaking into the next opened in the same handler.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/error_trap.h"
+#include "core/globals.h"
+#include "kernels/binder.h"
+#include "recording/cdibsection.h"
+#include "recording/cls_videofile_handler.h"
+#include "recording/draw_box.h"
+#include "recording/dv_decode.h"
+#include "tests/fixtures/dv_builder.h"
+#include "tests/fixtures/dv_encode.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/recording/scratch_folder.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace zv {
+namespace {
+
+std::vector<uint8_t> Grey_DV(bool pal = true) {
+  return test::Encode_DV_Frame([](int, int) { return test::Rgb{90, 140, 200}; }, pal);
+}
+
+// The corrupt-frame picture's blue at the surface's first byte (a corner far from its text).
+bool Shows_Corrupt_Frame(const cDIBSection& s) {
+  const uint8_t* p = s.DIBSectionBitsPtr();
+  return p && p[0] == 255 && p[1] == 0 && p[2] == 0;
+}
+
+class Legacy_Refusals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
+    was_compiled_ = g_Compiled;
+    g_Compiled = true;
+    Set_Error_Report_Sink([this](const std::string& d, int32_t n, int32_t, const std::string& p,
+                                 const std::string&) {
+      reports_.push_back(p + ": " + std::to_string(n) + " " + d);
+    });
+  }
+  void TearDown() override {
+    handler_.Close_File();
+    Set_Error_Report_Sink({});
+    g_Compiled = was_compiled_;
+    Reset_Kernels_Binding();
+    EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0]);
+  }
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = dir_ / name;
+    test::Write_Bytes(path, bytes);
+    return path;
+  }
+  bool Open_AVI(const std::string& path) {
+    handler_.File_name(path);
+    return handler_.Open_AVI_File();
+  }
+  std::vector<uint8_t> Stored() const {
+    const uint8_t* d = handler_.Frame_Data();
+    return d ? std::vector<uint8_t>(d, d + handler_.Frame_Data_Length()) : std::vector<uint8_t>{};
+  }
+
+  test::Scratch_Folder dir_;
+  Scripted_Dialogs dialogs_;
+  cls_VideoFile_handler handler_;
+  Image_Box box_{360, 288};
+  std::vector<std::string> reports_;
+  bool was_compiled_ = false;
+};
+
+TEST_F(Legacy_Refusals, FramesWithoutTheirDIFStructureAreRefusedAfterAGoodOne) {
+  for (const bool pal : {true, false}) {
+    SCOPED_TRACE(pal);
+    const std::vector<uint8_t> good = Grey_DV(pal);
+    ASSERT_EQ(good.size(), pal ? 144000u : 120000u);
+    std::vector<uint8_t> garbage(good.size());
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 7 + 3);
+    // The good frame read 80 bytes late: every block one place off, the next frame's first
+    // block at the end.
+    std::vector<uint8_t> shifted(good.begin() + 80, good.end());
+    shifted.insert(shifted.end(), good.begin(), good.begin() + 80);
+    // One sequence with the number of another.
+    std::vector<uint8_t> renumbered = good;
+    renumbered[12000 * 3 + 1] = static_cast<uint8_t>((5 << 4) | (renumbered[12000 * 3 + 1] & 15));
+    // The 50-field flag of the other system.
+    std::vector<uint8_t> other_system = good;
+    other_system[3] ^= 0x80;
+
+    DV_Decoder decoder;
+    cDIBSection surface;
+    ASSERT_TRUE(decoder.Decode(good.data(), good.size(), surface));
+    const std::vector<uint8_t> picture(surface.DIBSectionBitsPtr(),
+                                       surface.DIBSectionBitsPtr() + surface.SizeImage());
+    for (const auto* bad : {&garbage, &shifted, &renumbered, &other_system}) {
+      EXPECT_FALSE(decoder.Decode(bad->data(), bad->size(), surface));
+      EXPECT_EQ(0, std::memcmp(picture.data(), surface.DIBSectionBitsPtr(), picture.size()));
+    }
+    EXPECT_TRUE(decoder.Decode(good.data(), good.size(), surface));
+    EXPECT_EQ(decoder.Decodes(), 2);
+  }
+}
+
+TEST_F(Legacy_Refusals, AFrameThatCannotBeShownShowsTheCorruptFramePicture) {
+  // Frame 1 good, frame 2 garbage, frame 3 half there (the file ends in it).
+  std::vector<uint8_t> file = Grey_DV();
+  std::vector<uint8_t> garbage(144000, 0x5A);
+  file.insert(file.end(), garbage.begin(), garbage.end());
+  const std::vector<uint8_t> third = Grey_DV();
+  file.insert(file.end(), third.begin(), third.begin() + 100000);
+  ASSERT_TRUE(handler_.Open_File(Write("heat.dv", file)));
+  ASSERT_EQ(handler_.Num_Frames(), 3);  // the count rounds the half frame up
+
+  for (const bool row_copies : {false, true}) {
+    SCOPED_TRACE(row_copies);
+    const auto draw = [&](int32_t field) {
+      if (row_copies) {
+        handler_.Draw_Field(field, box_, 0, 1);
+      } else {
+        handler_.Draw_field_3(field, box_, 0, 1, 0);
+      }
+    };
+    const auto& shown = row_copies ? handler_.Field_Surface() : handler_.obj_DIB_Deint_target[0];
+    for (const int32_t field : {3, 5}) {
+      draw(1);
+      ASSERT_FALSE(Shows_Corrupt_Frame(shown));
+      draw(field);
+      EXPECT_TRUE(Shows_Corrupt_Frame(shown)) << field;
+      EXPECT_NEAR(box_.Picture().pixelColor(0, 287).blue(), 255, 8);
+      // Drawn again, the field is tried again and still refused.
+      draw(field);
+      EXPECT_TRUE(Shows_Corrupt_Frame(shown)) << field;
+    }
+  }
+}
+
+TEST_F(Legacy_Refusals, AVIFilesThatDoNotOpenSaySo) {
+  test::Avi_Plan plan;
+  plan.frames = {Grey_DV()};
+  const test::Avi_File good = test::Make_Avi(plan);
+  struct Case {
+    std::string name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}});
+  {
+    auto b = good.bytes;
+    std::memcpy(b.data() + good.movi_offset, "mova", 4);
+    cases.push_back({"no_movie_list", b});
+  }
+  {
+    auto b = good.bytes;
+    test::Put_LE32(b, 4, 200);  // the RIFF ends inside the header list
+    cases.push_back({"small_riff", b});
+  }
+  {
+    // The stream format chunk claims more bytes than the file holds.
+    auto b = good.bytes;
+    const std::string strf = "strf";
+    const auto at = std::search(b.begin(), b.end(), strf.begin(), strf.end()) - b.begin();
+    test::Put_LE32(b, static_cast<size_t>(at) + 4, 50000000);
+    cases.push_back({"lying_strf", b});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(c.name + ".avi", c.bytes);
+    dialogs_.Expect_Message_Containing("File: " + path + " Open error! \r\n");
+    EXPECT_FALSE(Open_AVI(path));
+    EXPECT_FALSE(handler_.File_open());
+    EXPECT_EQ(dialogs_.Prompts().size(), 1u);
+    dialogs_.Reset();
+  }
+}
+
+TEST_F(Legacy_Refusals, A525LineDVAVIIsNTSC) {
+  for (const bool pal : {true, false}) {
+    SCOPED_TRACE(pal);
+    test::Avi_Plan plan;
+    plan.frames = {Grey_DV(pal), Grey_DV(pal)};
+    plan.height = pal ? 576 : 480;
+    plan.micro_sec_per_frame = pal ? 40000 : 33367;
+    ASSERT_TRUE(Open_AVI(Write("ntsc.avi", test::Make_Avi(plan).bytes)));
+    EXPECT_EQ(handler_.NTSC(), !pal);
+    const int64_t before = handler_.DV_Decodes();
+    handler_.Draw_field_3(1, box_, 0, 1, 0);
+    handler_.Draw_field_3(2, box_, 0, 1, 0);
+    EXPECT_EQ(handler_.DV_Decodes() - before, 1);
+    EXPECT_EQ(handler_.obj_DIB_Deint_target[0].Height(), pal ? 576 : 480);
+    handler_.Close_File();
+  }
+}
+
+TEST_F(Legacy_Refusals, InterleavedDVIndexFromTheMovieListOrTheFileStart) {
+  for (const bool relative : {true, false}) {
+    SCOPED_TRACE(relative);
+    test::Avi_Plan plan;
+    plan.stream_type = "iavs";
+    plan.index_relative_to_movi = relative;
+    plan.frames = {Grey_DV(), std::vector<uint8_t>(144000, 0x21), Grey_DV()};
+    ASSERT_TRUE(Open_AVI(Write("iavs.avi", test::Make_Avi(plan).bytes)));
+    EXPECT_EQ(handler_.Movi_Relative(), relative);
+    for (int k = 1; k <= 3; ++k) {
+      handler_.Read_Frame(k, 1);
+      ASSERT_EQ(handler_.Frame_in_store(), k);
+      EXPECT_EQ(Stored(), plan.frames[static_cast<size_t>(k - 1)]);
+    }
+    handler_.Draw_field_3(1, box_, 0, 1, 0);
+    EXPECT_FALSE(Shows_Corrupt_Frame(handler_.obj_DIB_Deint_target[0]));
+    handler_.Close_File();
+  }
+}
+
+TEST_F(Legacy_Refusals, NothingOfOneRecordingLeaksIntoTheNext) {
+  test::Recording_Plan qv3_plan;
+  qv3_plan.width = 64;
+  qv3_plan.height = 48;
+  qv3_plan.frames = 3;
+  const std::string qv3 = dir_ / "heat.qv3";
+  test::Make_Recording(qv3_plan).Write(qv3);
+  const auto check_qv3 = [&] {
+    handler_.Close_File();
+    ASSERT_TRUE(handler_.Open_File(qv3));
+    EXPECT_EQ(handler_.Width(), 64);
+    EXPECT_FALSE(handler_.rotated());
+    EXPECT_FALSE(handler_.Raw_DV());
+    EXPECT_EQ(handler_.Synch_time(1000), 51);
+    handler_.Close_File();
+  };
+
+  test::Sdv_Plan sdv;
+  sdv.sel_start = 100;
+  sdv.frames_field = 1;
+  sdv.frames = {test::Make_DV_Frame({})};
+  ASSERT_TRUE(handler_.Open_File(Write("heat.sdv", test::Sdv_Bytes(sdv))));
+  handler_.Read_Frame(1, 1);
+  check_qv3();
+
+  test::Qvk1_Plan qv1;
+  test::Stream_Facts turned;
+  turned.rotated = "t";
+  qv1.xml = test::Legacy_Header_XML("1", "1", {turned});
+  qv1.frames = {test::Make_DV_Frame({})};
+  ASSERT_TRUE(handler_.Open_File(Write("heat.qv1", test::Qvk1_Bytes(qv1))));
+  ASSERT_TRUE(handler_.rotated());
+  check_qv3();
+
+  // Raw DV, then an AVI: the AVI's frame comes from the AVI's own buffer.
+  ASSERT_TRUE(handler_.Open_File(Write("heat.dv", Grey_DV())));
+  handler_.Read_Frame(1, 1);
+  test::Avi_Plan plain;
+  plain.frames = {std::vector<uint8_t>(144000, 0x33)};
+  const std::string plain_path = Write("plain.avi", test::Make_Avi(plain).bytes);
+  ASSERT_TRUE(Open_AVI(plain_path));
+  handler_.Read_Frame(1, 1);
+  ASSERT_NE(handler_.Frame_address(), nullptr);
+  EXPECT_EQ(handler_.Frame_address()[0], 0x33);
+  check_qv3();
+
+  // An interleaved DV AVI, then a plain one: the plain one has its own frame size and rate.
+  test::Avi_Plan iavs;
+  iavs.stream_type = "iavs";
+  iavs.frames = {Grey_DV()};
+  ASSERT_TRUE(Open_AVI(Write("iavs.avi", test::Make_Avi(iavs).bytes)));
+  ASSERT_TRUE(Open_AVI(plain_path));
+  EXPECT_EQ(handler_.Width(), 720);
+  EXPECT_EQ(handler_.Frame_Rate(), 25);
+  check_qv3();
+}
+
+}  // namespace
+}  // namespace zv
