@@ -10,9 +10,11 @@
 #include <functional>
 #include <vector>
 
+#include "core/globals.h"
 #include "platform/key_state.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 #include "tests/viewer/fake_viewer_window.h"
 #include "tests/viewer/viewer_recording.h"
 #include "viewer/viewer.h"
@@ -30,6 +32,8 @@ class Playback : public ::testing::Test {
  protected:
   void SetUp() override {
     Release_All_Vk();
+    // Showing a field loads the auto-detect window, which keeps its place in the settings file.
+    g_Ini_File = folder_ / "Zevarine_HDMI.ini";
     window_.Set_slider_range(1, 2 * 5);
     // Each frame shown is recorded with the tick it was shown at.
     window_.on_slider_value = [this](int32_t value) {
@@ -38,7 +42,10 @@ class Playback : public ::testing::Test {
       if (on_frame_) on_frame_(value / 2);
     };
   }
-  void TearDown() override { Release_All_Vk(); }
+  void TearDown() override {
+    Release_All_Vk();
+    g_Ini_File.clear();
+  }
 
   void Open_Frames(int frames) { recording_.Open(test::Make_Recording(test::Small_Plan(frames))); }
   std::vector<int32_t> Frames(int n) const {
@@ -52,6 +59,7 @@ class Playback : public ::testing::Test {
     EXPECT_FALSE(Playback_Running());
   }
 
+  test::Temp_Folder folder_;
   Fake_Clock clock_;
   Scripted_Dialogs dialogs_;
   test::Viewer_Recording recording_;

@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QImage>
 
+#include "core/globals.h"
 #include "recording/cdibsection.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 #include "tests/viewer/fake_viewer_window.h"
 #include "tests/viewer/viewer_recording.h"
 #include "viewer/overlay.h"
@@ -42,12 +44,15 @@ TEST(ZoomGeometry, BoxIsHalfTheWidthAndItsSourceHalfTheBox) {
 class Zoom : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Showing a field loads the auto-detect window, which keeps its place in the settings file.
+    g_Ini_File = folder_ / "Zevarine_HDMI.ini";
     m_Zoom_Mode = false;
     m_Zoom_X = m_Zoom_Y = 0;
     m_Zoom_Rect = QRect();
     m_Display_Scale = 1;
   }
   void TearDown() override {
+    g_Ini_File.clear();
     m_Display_Scale = 1;
     m_Zoom_Mode = false;
     m_Zoom_X = m_Zoom_Y = 0;
@@ -68,6 +73,7 @@ class Zoom : public ::testing::Test {
   }
   QColor Pixel(int x, int y) { return window_.Box().Picture().pixelColor(x, y); }
 
+  test::Temp_Folder folder_;
   Scripted_Dialogs dialogs_;
   test::Viewer_Recording recording_;
   test::Fake_Viewer_Window window_{64, 48};
