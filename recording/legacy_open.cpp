@@ -477,6 +477,17 @@ void cls_VideoFile_handler::Reset_Legacy_State() {
   m_Trace_Current = {};
   // The RIFF header copy belongs to the file it was read from.
   m_RIFF_Header_Read = false;
+  // What the legacy facts report of the recording: a .qv3 opened next sets none of them.
+  m_Num_Video_streams = 0;
+  m_video_codec.clear();
+  m_DV_Frame_Size = 0;
+  m_num_Fields_Gross = 0;
+  m_num_Calculated_frames = 0;
+  m_Player_Time = 0;
+  m_Base_Time = 0;
+  m_Percentage = 0;
+  m_Trace_Pos = 0;
+  m_Draw_Result = 0;
 }
 
 }  // namespace zv

@@ -224,14 +224,37 @@ TEST_F(Legacy_Refusals, NothingOfOneRecordingLeaksIntoTheNext) {
   qv3_plan.frames = 3;
   const std::string qv3 = dir_ / "heat.qv3";
   test::Make_Recording(qv3_plan).Write(qv3);
+  // Through the general open path and through the main window's own (close, name, open).
   const auto check_qv3 = [&] {
-    handler_.Close_File();
-    ASSERT_TRUE(handler_.Open_File(qv3));
-    EXPECT_EQ(handler_.Width(), 64);
-    EXPECT_FALSE(handler_.rotated());
-    EXPECT_FALSE(handler_.Raw_DV());
-    EXPECT_EQ(handler_.Synch_time(1000), 51);
-    handler_.Close_File();
+    for (const bool general : {true, false}) {
+      SCOPED_TRACE(general);
+      handler_.Close_File();
+      if (general) {
+        ASSERT_TRUE(handler_.Open_File(qv3));
+      } else {
+        handler_.File_name(qv3);
+        handler_.Open_RGB_File();
+        ASSERT_GT(handler_.File_num(), 0);
+      }
+      EXPECT_EQ(handler_.Width(), 64);
+      EXPECT_EQ(handler_.Height(), 48);
+      EXPECT_EQ(handler_.Num_Frames(), 3);
+      EXPECT_EQ(handler_.Num_fields(), 6);
+      EXPECT_EQ(handler_.mill_per_frame(), 40);
+      EXPECT_FALSE(handler_.rotated());
+      EXPECT_FALSE(handler_.Raw_DV());
+      EXPECT_FALSE(handler_.NTSC());
+      EXPECT_FALSE(handler_.Has_Model());
+      EXPECT_EQ(handler_.Num_Video_streams(), 0);
+      EXPECT_EQ(handler_.video_codec(), "");
+      EXPECT_EQ(handler_.DV_Frame_Size(), 0);
+      EXPECT_EQ(handler_.num_Fields_Gross(), 0);
+      EXPECT_EQ(handler_.Player_Time(), 0.0f);
+      EXPECT_EQ(handler_.Percentage(), 0);
+      EXPECT_EQ(handler_.Synch_time(1000), 51);
+      EXPECT_EQ(handler_.Synch_time(30), 2);
+      handler_.Close_File();
+    }
   };
 
   test::Sdv_Plan sdv;
