@@ -133,6 +133,28 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   void File_Copy();
   void item_rename_ini_Click();
 
+  // ---- Diagnostics items, frame export and file properties
+  void item_display_mode_Click();
+  void item_activate_trace_Click();
+  void item_do_trace_Click();
+  void item_test_trace_Click();
+  void item_computer_model_Click();
+  void item_display_jpeg_bench_Click();
+  void item_sizes_Click();
+  void item_display_positions_Click();
+  void item_export_form_Click();
+  void item_hide_large_icture_Click();
+  void item_disp_xy_Click();
+  void item_refresh_Click();
+  void item_browse_for_folder_Click();
+  void item_display_sample_data_Click();
+  void item_file_properties_Click();
+  void item_printer_test_Click();
+  void item_disk_perf_Click();
+  // Writes what Picture_large shows into a JPEG file. Without Replace an existing file of that
+  // name stays and the write fails (error 58); any failure raises its run-time error.
+  void Save_Jpeg(const std::string& Filename, bool Replace = false);
+
   // ---- Controls and menu items by name
   QWidget* Control(std::string_view name) const;
   QAction* Item(std::string_view name) const;

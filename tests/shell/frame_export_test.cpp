@@ -1,0 +1,293 @@
+// The frame export window on a recording whose frames are each one solid colour: the in and out
+// points taken from the field on screen, the export into a chosen folder as JPEG files that
+// decode at the picture's size in their field's colour, the one question before existing files
+// are replaced, and the refusals.
+#include <turbojpeg.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "shell/frm_export.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/shell/shell_test_support.h"
+#include "viewer/canvas_box.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The colour of frame k: far apart from one frame to the next.
+Rgb Frame_Colour(int k) {
+  return {static_cast<uint8_t>(20 + 25 * k), static_cast<uint8_t>(230 - 25 * k),
+          static_cast<uint8_t>(k % 2 ? 200 : 40)};
+}
+
+// Field f shows frame (f + 1) / 2.
+Rgb Field_Colour(int field) { return Frame_Colour((field + 1) / 2); }
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+std::optional<Decoded> Decode(const fs::path& file) {
+  const std::vector<uint8_t> jpeg = File_Bytes(file);
+  tjhandle handle = tjInitDecompress();
+  int width = 0, height = 0, subsampling = 0, colourspace = 0;
+  std::optional<Decoded> out;
+  if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
+                          &colourspace) == 0) {
+    Decoded d{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    if (tjDecompress2(handle, jpeg.data(), jpeg.size(), d.rgb.data(), width, 0, height, TJPF_RGB,
+                      0) == 0) {
+      out = std::move(d);
+    }
+  }
+  tjDestroy(handle);
+  return out;
+}
+
+// The share of the picture's pixels that are the colour (within what the JPEG coding moves).
+double Share_Of(const Decoded& picture, Rgb colour) {
+  size_t near = 0;
+  const size_t pixels = picture.rgb.size() / 3;
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &picture.rgb[i * 3];
+    if (std::abs(p[0] - colour.r) <= 16 && std::abs(p[1] - colour.g) <= 16 &&
+        std::abs(p[2] - colour.b) <= 16) {
+      ++near;
+    }
+  }
+  return pixels ? static_cast<double>(near) / static_cast<double>(pixels) : 0;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+class Frame_Export : public Shell_Test {
+ protected:
+  void SetUp() override {
+    Shell_Test::SetUp();
+    g_Frame_Export_Folder.clear();
+    out_ = folder_.path() / "frames";
+    fs::create_directories(out_);
+  }
+  void TearDown() override {
+    g_Frame_Export_Folder.clear();
+    Shell_Test::TearDown();
+  }
+
+  // Heat7_final.qv3: eight interlaced frames of 160 x 120, each one colour; opened in the shown
+  // window with the export window shown.
+  Frm_kanot_2& Open_With_Export_Window() {
+    Recording_Plan plan;
+    plan.width = 160;
+    plan.height = 120;
+    plan.frames = 8;
+    plan.picture = [](int k) { return Rgb_Picture::Solid(160, 120, Frame_Colour(k)); };
+    const std::string path = folder_ / "Heat7_final.qv3";
+    Make_Recording(plan).Write(path);
+    Frm_kanot_2& w = Load_Shown();
+    w.Handle_Open_File(path);
+    EXPECT_TRUE(g_Video_File->File_open());
+    w.Item("item_export_form")->trigger();
+    form_ = Loaded_Window("Frm_export");
+    EXPECT_NE(form_, nullptr);
+    return w;
+  }
+
+  QLabel* Label(const char* name) const { return form_->findChild<QLabel*>(name); }
+  void Click(const char* name) const {
+    QWidget* control = form_->findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    QTest::mouseClick(control, Qt::LeftButton);
+  }
+  // The operator shows the field and clicks the in or out point's value.
+  void Mark(Frm_kanot_2& w, const char* label, int field) const {
+    w.Set_slider_value(field);
+    Slider_play_Scroll();
+    Click(label);
+  }
+
+  fs::path out_;
+  QWidget* form_ = nullptr;
+};
+
+TEST_F(Frame_Export, TenToTwelveWritesEachFieldAsItIsShown) {
+  Frm_kanot_2& w = Open_With_Export_Window();
+  EXPECT_EQ(form_->windowTitle().toStdString(), "Export");
+  EXPECT_EQ(Label("Label1")->text().toStdString(), "Inpoint");
+  EXPECT_EQ(Label("Label2")->text().toStdString(), "Outpoint");
+  Mark(w, "Lbl_inpoint", 3);
+  Mark(w, "Lbl_inpoint", 10);  // the second click counts
+  Mark(w, "Lbl_outpoint", 12);
+  EXPECT_EQ(Label("Lbl_inpoint")->text().toStdString(), "10");
+  EXPECT_EQ(Label("Lbl_outpoint")->text().toStdString(), "12");
+  w.Set_slider_value(1);
+  Slider_play_Scroll();
+
+  dialogs.Expect_Folder(out_.string());
+  Click("Cmd_export");
+  ASSERT_EQ(dialogs.Prompts().size(), 1u);
+  EXPECT_EQ(dialogs.Prompts()[0].default_text, QDir::homePath().toStdString());
+  EXPECT_EQ(Names(out_),
+            (std::set<std::string>{"Heat7_0010.jpg", "Heat7_0011.jpg", "Heat7_0012.jpg"}));
+  const QSize shown = w.Picture_Box().Canvas().size();
+  for (int field = 10; field <= 12; ++field) {
+    SCOPED_TRACE(field);
+    char name[32];
+    std::snprintf(name, sizeof name, "Heat7_%04d.jpg", field);
+    const std::optional<Decoded> picture = Decode(out_ / name);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, shown.width());
+    EXPECT_EQ(picture->height, shown.height());
+    EXPECT_GT(Share_Of(*picture, Field_Colour(field)), 0.8);
+  }
+  // The window stays at the out point.
+  EXPECT_EQ(w.Text("Lbl_frameno"), "0012");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Frame_Export, ExistingFilesAreReplacedOnlyAfterOneQuestion) {
+  Frm_kanot_2& w = Open_With_Export_Window();
+  Mark(w, "Lbl_inpoint", 10);
+  Mark(w, "Lbl_outpoint", 12);
+  Write_Bytes(out_ / "Heat7_0011.jpg", "an older picture");
+  g_Frame_Export_Folder = out_.string();
+
+  // Cancel writes nothing; the browser starts in the folder chosen last.
+  dialogs.Expect_Folder(out_.string());
+  dialogs.Expect_Message_Containing("Heat7_0011.jpg", vbCancel);
+  Click("Cmd_export");
+  EXPECT_EQ(dialogs.Prompts()[0].default_text, out_.string());
+  EXPECT_EQ(dialogs.Prompts()[1].buttons, vbOKCancel + vbQuestion + vbDefaultButton2);
+  EXPECT_EQ(Names(out_), std::set<std::string>{"Heat7_0011.jpg"});
+  EXPECT_EQ(Read_Bytes(out_ / "Heat7_0011.jpg"), "an older picture");
+  dialogs.Reset();
+
+  // OK replaces it, and asks once however many files exist.
+  Write_Bytes(out_ / "Heat7_0012.jpg", "another older picture");
+  dialogs.Expect_Folder(out_.string());
+  dialogs.Expect_Message_Containing("Heat7_0011.jpg", vbOK);
+  Click("Cmd_export");
+  EXPECT_EQ(Names(out_),
+            (std::set<std::string>{"Heat7_0010.jpg", "Heat7_0011.jpg", "Heat7_0012.jpg"}));
+  for (const char* name : {"Heat7_0011.jpg", "Heat7_0012.jpg"}) {
+    const std::optional<Decoded> picture = Decode(out_ / name);
+    ASSERT_TRUE(picture.has_value()) << name;
+    EXPECT_GT(Share_Of(*picture, Field_Colour(12)), 0.8) << name;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Frame_Export, AFailedWriteStopsTheExportAndSaysWhichFile) {
+  Frm_kanot_2& w = Open_With_Export_Window();
+  Mark(w, "Lbl_inpoint", 10);
+  Mark(w, "Lbl_outpoint", 12);
+  // A folder that is not empty stands where field 11's file would go.
+  fs::create_directories(out_ / "Heat7_0011.jpg" / "inside");
+  dialogs.Expect_Folder(out_.string());
+  dialogs.Expect_Message_Containing("Heat7_0011.jpg", vbOK);
+  dialogs.Expect_Message_Containing("The export stopped.");
+  Click("Cmd_export");
+  EXPECT_NE(dialogs.Messages().back().find((out_ / "Heat7_0011.jpg").string()), std::string::npos);
+  EXPECT_EQ(Names(out_), (std::set<std::string>{"Heat7_0010.jpg", "Heat7_0011.jpg"}));
+  EXPECT_TRUE(fs::is_directory(out_ / "Heat7_0011.jpg" / "inside"));
+  EXPECT_EQ(w.Text("Lbl_frameno"), "0011");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Frame_Export, RefusalsAndTheEndsOfTheRange) {
+  Frm_kanot_2& w = Open_With_Export_Window();
+  // Before both points are set: a beep and nothing else.
+  const int beeps = g_Beep_Count;
+  Mark(w, "Lbl_inpoint", 15);
+  Click("Cmd_export");
+  EXPECT_EQ(g_Beep_Count, beeps + 1);
+  EXPECT_TRUE(dialogs.Prompts().empty());
+
+  // An in point above the out point: nothing, not even a beep.
+  Mark(w, "Lbl_outpoint", 14);
+  Click("Cmd_export");
+  EXPECT_EQ(g_Beep_Count, beeps + 1);
+  EXPECT_TRUE(dialogs.Prompts().empty());
+
+  // An out point at the top of the field range ends at the recording's last field (16).
+  Label("Lbl_outpoint")->setText(QStringLiteral("32767"));
+  dialogs.Expect_Folder(out_.string());
+  Click("Cmd_export");
+  EXPECT_EQ(Names(out_), (std::set<std::string>{"Heat7_0015.jpg", "Heat7_0016.jpg"}));
+  EXPECT_EQ(w.Text("Lbl_frameno"), "0016");
+  dialogs.Reset();
+
+  // A cancelled folder browser writes nothing.
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  dialogs.Expect_Folder(std::nullopt);
+  Click("Cmd_export");
+  EXPECT_TRUE(Names(out_).empty());
+
+  // With the recording closed: "No file open!".
+  w.Menu_Click("item_close");
+  dialogs.Expect_Message("No file open!");
+  Click("Cmd_export");
+  EXPECT_TRUE(Names(out_).empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Frame_Export, TheMarkFollowsTheWindowWhichKeepsItsPlace) {
+  Frm_kanot_2& w = Open_With_Export_Window();
+  EXPECT_TRUE(w.Checked("item_export_form"));
+  Mark(w, "Lbl_inpoint", 4);
+  // The item again hides the window, which keeps its points.
+  w.Item("item_export_form")->trigger();
+  EXPECT_FALSE(w.Checked("item_export_form"));
+  ASSERT_EQ(Loaded_Window("Frm_export"), form_);
+  EXPECT_FALSE(form_->isVisible());
+  w.Item("item_export_form")->trigger();
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(Label("Lbl_inpoint")->text().toStdString(), "4");
+
+  // The close box unloads it, clears the mark and keeps its left and top.
+  form_->move(90, 60);
+  const QPoint at = form_->pos();
+  form_->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Loaded_Window("Frm_export"), nullptr);
+  EXPECT_FALSE(w.Checked("item_export_form"));
+  EXPECT_EQ(Read_Ini("windowpos", "Frm_export", g_Ini_File),
+            std::to_string(at.x() * 15) + "," + std::to_string(at.y() * 15) + ",0,0");
+
+  // Shown again: loaded afresh at that place, with empty points.
+  w.Item("item_export_form")->trigger();
+  QWidget* again = Loaded_Window("Frm_export");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(w.Checked("item_export_form"));
+  EXPECT_EQ(again->pos(), at);
+  EXPECT_EQ(again->findChild<QLabel*>("Lbl_inpoint")->text().toStdString(), "");
+}
+
+TEST(Frame_Export_Names, FourDigitsAtLeastAndAnEmptyHeat) {
+  EXPECT_EQ(Frm_export::Export_File_Name("7", 37), "Heat7_0037.jpg");
+  EXPECT_EQ(Frm_export::Export_File_Name("12", 12345), "Heat12_12345.jpg");
+  EXPECT_EQ(Frm_export::Export_File_Name("", 10), "Heat_0010.jpg");
+}
+
+}  // namespace
+}  // namespace zv::test
