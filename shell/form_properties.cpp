@@ -41,6 +41,8 @@ Form_properties::Form_properties() : QWidget(nullptr) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Zevarine File properties"));
   setFixedSize(Twips_To_Pixels(9408), Twips_To_Pixels(7452));
+  // The face and size the window was laid out in.
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
   Label_FileName_ = new QLabel(this);
   Label_FileName_->setObjectName(QStringLiteral("Label_FileName"));

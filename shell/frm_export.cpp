@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -79,6 +80,8 @@ Frm_export::Frm_export() : QWidget(nullptr) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Export"));
   setMouseTracking(true);
+  // The face and size the window was laid out in.
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   setFixedSize(Twips_To_Pixels(4140), Twips_To_Pixels(2220));
 
   Place_Twips(Make_Label(this, "Label1", "Inpoint"), 120, 120, 735, 255);
