@@ -200,9 +200,9 @@ void Frm_export::Cmd_export_Click() {
       Slider_play_Scroll();
       VbError error{0};
       if (!Caught([&] { main->Save_Jpeg(file, replace); }, &error)) {
-        MsgBox(file + "\r\ncould not be written: " + error.description() +
-                   "\r\nThe export stopped.",
-               vbOKOnly + vbExclamation);
+        MsgBox(
+            file + "\r\ncould not be written: " + error.description() + "\r\nThe export stopped.",
+            vbOKOnly + vbExclamation);
         return;
       }
     }

@@ -2,17 +2,16 @@
 // switched by their check marks, the trace channel, a printer test, the disk test, the folder
 // browser, the frame export window and the file properties window; and Save_Jpeg, which the
 // frame export hands each field to.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -104,9 +103,8 @@ void Frm_kanot_2::Save_Jpeg(const std::string& Filename, bool Replace) {
 }
 
 void Frm_kanot_2::item_display_mode_Click() {
-  Trapped("item_display_mode_Click of Form frm_kanot_2", [] {
-    MsgBox(g_Marathon_Mode ? "Mode = Marathon" : "Mode = Sprint", vbOKOnly);
-  });
+  Trapped("item_display_mode_Click of Form frm_kanot_2",
+          [] { MsgBox(g_Marathon_Mode ? "Mode = Marathon" : "Mode = Sprint", vbOKOnly); });
 }
 
 void Frm_kanot_2::item_activate_trace_Click() {
@@ -118,8 +116,7 @@ void Frm_kanot_2::item_do_trace_Click() {
 }
 
 void Frm_kanot_2::item_test_trace_Click() {
-  Trapped("item_test_trace_Click of Form frm_kanot_2",
-          [] { Trace("Test a trace ************"); });
+  Trapped("item_test_trace_Click of Form frm_kanot_2", [] { Trace("Test a trace ************"); });
 }
 
 void Frm_kanot_2::item_computer_model_Click() {

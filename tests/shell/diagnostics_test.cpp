@@ -3,6 +3,8 @@
 // without a command show nothing at all. Then the file properties window: its text is the
 // recording's, an edited line is what gets printed, and without a printer the error is reported
 // and the progress window goes away.
+#include "shell/diagnostics.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +27,6 @@
 #include "core/system_info.h"
 #include "core/trace.h"
 #include "platform/print.h"
-#include "shell/diagnostics.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/fake_clock.h"
@@ -204,18 +205,17 @@ TEST_F(Diagnostics, EachItemGivesItsMessageWindowMarkOrTraceLineAndTheEmptyOnesN
        [&](auto&) {
          const QWidget& box = w.Picture_Box();
          const std::string height = std::to_string(w.frameGeometry().height());
-         one_message(
-             "Picture_large.ScaleWidth/Picture_large.ScaleHeight= " +
-             std::to_string(box.contentsRect().width()) + "/" +
-             std::to_string(box.contentsRect().height()) +
-             "\r\nPicture_large.Width/Picture_large.Height= " + std::to_string(box.width()) +
-             "/" + std::to_string(box.height()) +
-             "\r\nFrm_kanot_2.ScaleHeight= " + std::to_string(w.Client_Height()) +
-             "\r\nFrm_kanot_2.Scalewidth= " + std::to_string(w.width()) +
-             "\r\nFrm_kanot_2.height= " + height +
-             "\r\nFrm_kanot_2.Height / Screen.TwipsPerPixelY = " + height +
-             "\r\nScreen.Height / Screen.TwipsPerPixelY = " +
-             std::to_string(w.screen()->geometry().height()));
+         one_message("Picture_large.ScaleWidth/Picture_large.ScaleHeight= " +
+                     std::to_string(box.contentsRect().width()) + "/" +
+                     std::to_string(box.contentsRect().height()) +
+                     "\r\nPicture_large.Width/Picture_large.Height= " +
+                     std::to_string(box.width()) + "/" + std::to_string(box.height()) +
+                     "\r\nFrm_kanot_2.ScaleHeight= " + std::to_string(w.Client_Height()) +
+                     "\r\nFrm_kanot_2.Scalewidth= " + std::to_string(w.width()) +
+                     "\r\nFrm_kanot_2.height= " + height +
+                     "\r\nFrm_kanot_2.Height / Screen.TwipsPerPixelY = " + height +
+                     "\r\nScreen.Height / Screen.TwipsPerPixelY = " +
+                     std::to_string(w.screen()->geometry().height()));
        }},
       {"item_test_trace", no_prompt,
        [&](const auto& trace) {
@@ -267,9 +267,9 @@ TEST_F(Diagnostics, EachItemGivesItsMessageWindowMarkOrTraceLineAndTheEmptyOnesN
       {"item_file_properties", no_prompt, [&](auto&) { EXPECT_TRUE(Shown("Form_properties")); }},
       {"item_printer_test", no_prompt,
        [&](auto&) {
-         EXPECT_EQ(printer.documents, std::vector<std::string>{
-                                          "Print_test a very long document name shall be tested "
-                                          "here "});
+         EXPECT_EQ(printer.documents,
+                   std::vector<std::string>{"Print_test a very long document name shall be tested "
+                                            "here "});
          EXPECT_EQ(printer.lines, (std::vector<std::string>{"Testing A,B,C", "Testing 1,2,3"}));
          EXPECT_EQ(printer.ended, 1);
        }},
@@ -393,8 +393,8 @@ TEST_F(Properties, ShowsTheRecordingsFactsAndPrintsThemAsEdited) {
   EXPECT_EQ(printer.fonts[0].name, "Microsoft Sans Serif");
   EXPECT_EQ(printer.fonts[0].size, 12);
   EXPECT_EQ(printer.ended, 1);
-  EXPECT_EQ(printer.documents, std::vector<std::string>{g_App_Title.empty() ? Program_Title
-                                                                              : g_App_Title});
+  EXPECT_EQ(printer.documents,
+            std::vector<std::string>{g_App_Title.empty() ? Program_Title : g_App_Title});
   ASSERT_NE(Loaded_Window("Frm_progress"), nullptr);
   EXPECT_FALSE(Loaded_Window("Frm_progress")->isVisible());
   EXPECT_TRUE(errors.empty());
