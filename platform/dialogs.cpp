@@ -2,11 +2,25 @@
 
 #include <filesystem>
 
+#include "platform/key_state.h"
+
 namespace zv {
 namespace {
 Dialog_Provider* g_provider = nullptr;
 // Start-up sets the program title; this stands until then.
 std::string g_title = "Zevarine HDMI";
+
+// A dialog has the keyboard while it is up. A key let go meanwhile reaches none of the windows
+// behind it, and the keys that answered it were pressed in it: the key table forgets every key
+// when a dialog comes and when it goes, so no key counts as held that is not (the next key or
+// mouse event brings the modifiers really held back).
+class Keyboard_Taken {
+ public:
+  Keyboard_Taken() { Release_All_Vk(); }
+  ~Keyboard_Taken() { Release_All_Vk(); }
+  Keyboard_Taken(const Keyboard_Taken&) = delete;
+  Keyboard_Taken& operator=(const Keyboard_Taken&) = delete;
+};
 
 const std::string& Title_Or_Default(const std::string& title) {
   return title.empty() ? g_title : title;
@@ -76,26 +90,34 @@ const std::string& Default_Dialog_Title() { return g_title; }
 
 Msg_Result MsgBox(const std::string& prompt, int buttons, const std::string& title) {
   if (!g_provider) return Default_Button_Result(buttons);
+  const Keyboard_Taken taken;
   return g_provider->Message_Box(prompt, buttons, Title_Or_Default(title));
 }
 
 std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                     const std::string& default_text) {
   if (!g_provider) return std::nullopt;
+  const Keyboard_Taken taken;
   return g_provider->Input_Box(prompt, Title_Or_Default(title), default_text);
 }
 
 std::optional<std::string> Open_File_Dialog(const File_Dialog_Request& request) {
-  return g_provider ? g_provider->Open_File(request) : std::nullopt;
+  if (!g_provider) return std::nullopt;
+  const Keyboard_Taken taken;
+  return g_provider->Open_File(request);
 }
 
 std::optional<std::string> Save_File_Dialog(const File_Dialog_Request& request) {
-  return g_provider ? g_provider->Save_File(request) : std::nullopt;
+  if (!g_provider) return std::nullopt;
+  const Keyboard_Taken taken;
+  return g_provider->Save_File(request);
 }
 
 std::optional<std::string> Browse_Folder_Dialog(const std::string& title,
                                                 const std::string& start_folder) {
-  return g_provider ? g_provider->Browse_For_Folder(title, start_folder) : std::nullopt;
+  if (!g_provider) return std::nullopt;
+  const Keyboard_Taken taken;
+  return g_provider->Browse_For_Folder(title, start_folder);
 }
 
 }  // namespace zv

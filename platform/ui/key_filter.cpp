@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include "platform/key_state.h"
 
@@ -47,6 +48,7 @@ class Key_Filter final : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         const auto* key = static_cast<const QKeyEvent*>(event);
+        if (Passed_On(watched, event, key->key())) break;
         const bool press = event->type() != QEvent::KeyRelease;
         // An auto-repeated release is followed by another press: the key stays held.
         if (!press && key->isAutoRepeat()) break;
@@ -59,6 +61,7 @@ class Key_Filter final : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove: {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (event->type() != QEvent::MouseMove && Passed_On(watched, event, mouse->button())) break;
         Sync_Buttons(mouse->buttons());
         Sync_Modifiers(mouse->modifiers());
         break;
@@ -66,10 +69,20 @@ class Key_Filter final : public QObject {
       case QEvent::Wheel:
         Sync_Modifiers(static_cast<const QWheelEvent*>(event)->modifiers());
         break;
+      // Whenever the keyboard goes elsewhere or comes back, a release may have gone to another
+      // program or to a window a modal one blocks (Qt drops key events to a blocked window), so
+      // no key counts as held any more; the next key or mouse event brings back the modifiers.
       case QEvent::ApplicationStateChange:
-        // Releases that happen while another program has the keyboard never reach us.
-        if (watched == QCoreApplication::instance() &&
-            QGuiApplication::applicationState() != Qt::ApplicationActive) {
+      case QEvent::WindowBlocked:
+      case QEvent::WindowUnblocked:
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate:
+        Release_All_Vk();
+        break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        // A popup (a menu, a list's drop-down) takes the keyboard and gives it back.
+        if (static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
           Release_All_Vk();
         }
         break;
@@ -78,6 +91,29 @@ class Key_Filter final : public QObject {
     }
     return false;
   }
+
+ private:
+  // A key or mouse event that a widget leaves unused goes on to its parent, and the filter sees
+  // it again there. Only the first sighting counts: a dialog the first receiver brought up has
+  // emptied the table meanwhile, and the same event must not set its key down once more.
+  bool Passed_On(QObject* watched, const QEvent* event, int detail) {
+    const auto* before = qobject_cast<const QWidget*>(last_receiver_.data());
+    const bool again = event == last_event_ && event->type() == last_type_ &&
+                       detail == last_detail_ && before && watched != before &&
+                       watched->isWidgetType() &&
+                       static_cast<const QWidget*>(watched)->isAncestorOf(before);
+    last_event_ = event;
+    last_type_ = event->type();
+    last_detail_ = detail;
+    last_receiver_ = watched;
+    return again;
+  }
+
+  // Compared by address only, never followed.
+  const QEvent* last_event_ = nullptr;
+  QEvent::Type last_type_ = QEvent::None;
+  int last_detail_ = 0;
+  QPointer<QObject> last_receiver_;
 };
 
 QPointer<Key_Filter>& Installed() {

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
+#include "platform/dialogs.h"
 #include "platform/key_state.h"
 #include "platform/ui/key_filter.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace zv {
 namespace {
@@ -81,6 +85,59 @@ TEST_F(Key_States_Test, AKeyBoundToAShortcutStillCountsAsHeld) {
   EXPECT_TRUE(F1_Down());
   QTest::keyRelease(&window, Qt::Key_F1);
   EXPECT_FALSE(F1_Down());
+}
+
+// Whenever the keyboard goes elsewhere, a key let go meanwhile may never be seen let go: a
+// window that a modal one blocks gets no key events, another window or program gets the
+// release. The table then holds no key.
+TEST_F(Key_States_Test, KeysAreForgottenWhenTheKeyboardGoesElsewhere) {
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWindow* handle = window.windowHandle();
+
+  // A modal window comes while A is held; A's release to the blocked window goes nowhere.
+  QTest::keyPress(handle, Qt::Key_A);
+  ASSERT_TRUE(Key_Down(65));
+  QDialog box(&window);
+  box.setModal(true);
+  box.show();
+  EXPECT_EQ(First_Key_Down(), 0);
+  QTest::keyRelease(handle, Qt::Key_A);
+  // Escape pressed in the box closes it; its release goes to the window behind.
+  QTest::keyPress(box.windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(First_Key_Down(), 0);
+
+  // Another window of the program takes the keyboard while B is held.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyPress(handle, Qt::Key_B);
+  ASSERT_TRUE(Key_Down(66));
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(First_Key_Down(), 0);
+}
+
+// Every dialog of the program's dialog layer has the keyboard while it is up, answered by the
+// user or by script: the key that brought it up and the keys that answered it are not held
+// afterwards, whether or not their releases were seen.
+TEST_F(Key_States_Test, KeysAreForgottenWhenADialogComesAndGoes) {
+  Scripted_Dialogs dialogs;
+  dialogs.Expect_Message("Override existing result?", vbCancel);
+  dialogs.Expect_Input("Heat number", "3");
+  QTest::keyPress(&widget_, Qt::Key_3);
+  ASSERT_TRUE(Key_Down('3'));
+  EXPECT_EQ(MsgBox("Override existing result?", vbOKCancel), vbCancel);
+  EXPECT_EQ(First_Key_Down(), 0);
+  QTest::keyPress(&widget_, Qt::Key_Return);
+  EXPECT_EQ(InputBox("Heat number"), "3");
+  EXPECT_EQ(First_Key_Down(), 0);
+  dialogs.Verify();
 }
 
 TEST(Key_Filter_Map, QtKeysToVirtualKeyCodes) {

@@ -207,19 +207,22 @@ TEST_F(Result_Export_Test, OutsideNamesStayInsideTheExportFolder) {
 
 TEST_F(Result_Export_Test, AlternativeNameWithAltIsUsedOnce) {
   Open_Heat("heat.qv3", {{3, 62300}});
+  // Alt is held for each export; the input box had the keyboard, so it is held anew each time.
   Set_Vk_Down(vk::MENU, true);
   env_.dialogs.Expect_Input("Give alternative export file name", std::string("Final-A"));
   Export(false);
   env_.dialogs.Verify();
   EXPECT_EQ(env_.dialogs.Prompts()[0].title, "Enter filename");
   EXPECT_EQ(env_.dialogs.Prompts()[0].default_text, "HeatH7");
+  Set_Vk_Down(vk::MENU, true);
   env_.dialogs.Expect_Input("Give alternative export file name", std::string("../../escape"));
   Export(false);
   env_.dialogs.Verify();
+  Set_Vk_Down(vk::MENU, true);
   env_.dialogs.Expect_Input("Give alternative export file name", std::nullopt);
   Export(false);
   env_.dialogs.Verify();
-  Set_Vk_Down(vk::MENU, false);
+  EXPECT_FALSE(Vk_Down(vk::MENU));
   EXPECT_EQ(Files(),
             (std::vector<std::string>{"Final_A.csv", "ZQ_Result_HeatH7.csv", "____escape.csv"}));
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "core/key_states.h"
 #include "kernels/binder.h"
 #include "platform/ui/key_filter.h"
 #include "tests/fixtures/recording_builder.h"
@@ -78,6 +79,30 @@ TEST_F(Playback_Window, MenuPlayStopsAtAKeyPressedMeanwhile) {
   // F5 pressed meanwhile does not stop it.
   QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier));
   w.findChild<QAction*>("item_play")->trigger();
+  EXPECT_EQ(w.Slider_value(), 8);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The operator's round: Play to the end, a lane key takes a time, a step, the same key again
+// brings up the override question, which is answered with Escape. The key's release went to the
+// box, so the window never saw it; Play afterwards still runs to the end.
+TEST_F(Playback_Window, AKeyLetGoWhileTheOverrideQuestionIsUpDoesNotStopPlay) {
+  Frm_kanot_2& w = Open_Shown(4);
+  auto* slider = w.findChild<QWidget*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  QTest::mouseClick(Play_Button(w), Qt::LeftButton);
+  ASSERT_EQ(w.Slider_value(), 8);
+  w.Set_slider_value(7);
+  QTest::keyClick(slider, Qt::Key_3);
+  QTest::keyClick(slider, Qt::Key_Right);
+  ASSERT_EQ(w.Slider_value(), 8);
+  dialogs.Expect_Message("Override existing result?", vbCancel);
+  QTest::keyPress(slider, Qt::Key_3);
+  dialogs.Verify();
+  EXPECT_EQ(First_Key_Down(), 0);
+
+  w.Set_slider_value(1);
+  QTest::mouseClick(Play_Button(w), Qt::LeftButton);
   EXPECT_EQ(w.Slider_value(), 8);
   EXPECT_TRUE(errors.empty());
 }

@@ -324,6 +324,9 @@ TEST_F(TimeTaking, F1SetsTheTopDelimiterAsAWholeRow) {
   Set_Vk_Down(vk::F1, true);
   dialogs_.Expect_Message("Top delimiter set at Y= 600");
   Picture_large_MouseDown(1, 0, 100, 300);
+  // The message box had the keyboard: F1 is pressed anew for the second click.
+  EXPECT_FALSE(Vk_Down(vk::F1));
+  Set_Vk_Down(vk::F1, true);
   dialogs_.Expect_Message("Top delimiter set at Y= 201");
   Picture_large_MouseDown(1, 0, 100, 100.6f);
   Set_Vk_Down(vk::F1, false);
