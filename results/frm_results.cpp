@@ -166,6 +166,7 @@ void Frm_results::Build_Controls() {
 
   Frm_time_select_ = Make_Frame(client_, "Frm_time_select", QStringLiteral("Start correction"));
   Place(Frm_time_select_, 40, Frames_Top, 2295, 3135);
+  Build_Correction_Frame();
 
   Frm_export_ = Make_Frame(client_, "Frm_export", QStringLiteral("Results export"));
   Place(Frm_export_, 2400, Frames_Top, 1935, 5295);
@@ -365,8 +366,6 @@ void Frm_results::Set_capture_time(const std::string& text) { Lbl_capture_time_-
 
 std::string Frm_results::Capture_time() const { return Lbl_capture_time_->text().toStdString(); }
 
-void Frm_results::Display_Compensate_Mill() {}
-
 void Frm_results::Clear_Results() {
   Trapped("Clear_Results of Form Frm_results", [&] {
     for (auto& column : rows_) {
@@ -381,6 +380,8 @@ void Frm_results::Clear_Results() {
 void Frm_results::Clear_Heat_Data() {
   Trapped("Clear_Heat_Data of Form Frm_results", [&] {
     Lbl_heat_->clear();
+    // A hold begun on the recording being closed writes nothing anywhere.
+    End_Hold();
     g_Heat_Start_Correction = 0;
     Display_Compensate_Mill();
     orig_Start_Local_Time_ = 0;
@@ -452,6 +453,7 @@ void Frm_results::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool Frm_results::eventFilter(QObject* watched, QEvent* event) {
+  if (Correction_Event(watched, event)) return true;
   const auto type = event->type();
   if (watched == Pict_export_folder_ && type == QEvent::MouseButtonPress) {
     Pict_export_folder_Click();

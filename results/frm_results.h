@@ -14,6 +14,7 @@
 // 6900) so that all 16 fit above the frames.
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -62,7 +63,8 @@ class Frm_results : public QMainWindow, public Results_rows {
   std::string Heat() const override;
   void Set_capture_time(const std::string& text) override;
   std::string Capture_time() const override;
-  // Shows the correction in the start-correction frame, whose boxes are not built yet: nothing.
+  // Shows g_Heat_Start_Correction in the correction boxes ("-" and red when negative, blue
+  // otherwise), then the corrected start time.
   void Display_Compensate_Mill() override;
   // Empties the four row arrays and Lbl_capture_time; Lbl_heat stays.
   void Clear_Results() override;
@@ -103,12 +105,37 @@ class Frm_results : public QMainWindow, public Results_rows {
   // Shows the kind of drive of g_Export_Folder in Pict_remote.
   void Update_capture_folder_Remote();
 
-  // The start-time correction frame's members, which the opening and closing of a recording
-  // call. The frame's boxes and buttons are not built yet: these show nothing.
-  void Deselect_Correction_Items() {}
-  void Update_File_With_Time_Correction() {}
-  void Display_Original_Start_Time() {}
-  void Display_Corrected_Start_Time() {}
+  // The older result writers, which nothing calls: the heat result document and the
+  // comma-separated ".lif" file.
+  void Export_XML_file();
+  void Export_LIF_file();
+
+  // ---- The start-time correction ("Start correction" frame).
+  // The correction never goes beyond a day less 10 ms either way: the buttons stop there.
+  static constexpr int32_t Correction_Limit = 86399990;
+  // No unit selected: every correction box back to the button face, the step 0.
+  void Deselect_Correction_Items();
+  // Writes g_Heat_Start_Correction into the recording as heat 1's start correction. A write
+  // that did not reach the file is reported, and the correction in memory, in the header
+  // document and in the boxes goes back to what the file holds.
+  void Update_File_With_Time_Correction();
+  // The stored start in the boxes Lbl_hms. The opening of a recording calls it, which also ends
+  // a hold of a correction button begun on the recording before.
+  void Display_Original_Start_Time();
+  // Corrected_Start_Local_Time = the start plus the correction, within the day, in the boxes
+  // Lbl_hms_corrected.
+  void Display_Corrected_Start_Time();
+
+  // The correction's event handlers, as the controls' mouse events reach them.
+  void Lbl_hms_correction_Click(int index);
+  void Lbl_hms_correction_MouseDown(int index, Qt::MouseButton button);
+  void Cmd_time_MouseDown(int index);
+  void Cmd_time_MouseUp(int index);
+  // One repeated step while a correction button is held; the window's repeat timer runs it.
+  void Timer_repeat_Timer();
+  QTimer& Timer_repeat() { return Timer_repeat_; }
+  int32_t m_Correction_Step() const { return m_Correction_Step_; }
+  bool m_Button_Held() const { return m_Button_Held_; }
 
   // ---- Event handlers (also what tests drive).
   void Lbl_result_rank_MouseDown(int row);
@@ -136,6 +163,10 @@ class Frm_results : public QMainWindow, public Results_rows {
   void Build_Menus();
   QLabel* Row_Label(int row, Column column) const;
   std::vector<Result_Row> Row_Texts() const;
+  void Build_Correction_Frame();
+  bool Correction_Event(QObject* watched, QEvent* event);
+  void Step_Correction();
+  void End_Hold();
 
   QWidget* client_ = nullptr;
   QLabel* lbl_event_name_ = nullptr;
@@ -163,6 +194,23 @@ class Frm_results : public QMainWindow, public Results_rows {
   std::string m_Result_Heat_Letter_;
   int16_t Y_Pos_After_Results_ = 0;
   std::string m_Alt_Export_Name_;
+
+  // The start-time correction frame.
+  std::array<QLabel*, 4> Lbl_hms_{};
+  std::array<QLabel*, 4> Lbl_hms_correction_{};
+  std::array<QLabel*, 4> Lbl_hms_corrected_{};
+  QLabel* Lbl_Minus_ = nullptr;
+  std::array<QPushButton*, 2> Cmd_time_{};
+  QGroupBox* Frm_orig_time_ = nullptr;
+  QGroupBox* Frm_correction_ = nullptr;
+  QGroupBox* Frm_Corrected_time_ = nullptr;
+  int32_t m_Correction_Step_ = 0;
+  int32_t m_Repeat_Delay_ = 0;
+  bool m_Button_Held_ = false;
+  int m_Held_Button_ = 0;
+  // The recording the held button was pressed on: the release writes into that one only.
+  std::string m_Held_Recording_;
+  QTimer Timer_repeat_;
 };
 
 }  // namespace zv

@@ -136,6 +136,14 @@ std::optional<LaneResult> Lane_Record_In_File(const std::string& path, int16_t l
   return record;
 }
 
+std::optional<int32_t> Start_Correction_In_File(const std::string& path) {
+  const std::unique_ptr<Cls_XML_header> header = Header_In_File(path);
+  if (!header) return std::nullopt;
+  std::optional<int32_t> correction;
+  Caught([&] { correction = header->Heat_Correction_mill(1); });
+  return correction;
+}
+
 std::optional<std::string> Top_Delimiter_In_File(const std::string& path) {
   const std::unique_ptr<Cls_XML_header> header = Header_In_File(path);
   if (!header) return std::nullopt;

@@ -47,6 +47,8 @@ bool Recording_Read_Only(cls_VideoFile_handler& file);
 // What the recording's file holds for a lane of heat 1 (time, click tick, finish field), read
 // afresh from the file; nothing when the file or its header cannot be read.
 std::optional<LaneResult> Lane_Record_In_File(const std::string& path, int16_t lane);
+// Heat 1's start correction as the file holds it; nothing when it cannot be read.
+std::optional<int32_t> Start_Correction_In_File(const std::string& path);
 // The top delimiter (hdr_spare1) as the file holds it; nothing when it cannot be read.
 std::optional<std::string> Top_Delimiter_In_File(const std::string& path);
 

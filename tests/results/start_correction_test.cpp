@@ -1,0 +1,365 @@
+// The start-time correction in the real windows on the offscreen platform: a unit picked in the
+// results window, a correction button held on the window's repeat timer (moved by the test on a
+// fake clock), the correction written into the recording at the release, the rows and the
+// exports showing the stored times less the correction, the reset, and the holds and writes that
+// must not change a recording.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/formatting.h"
+#include "core/settings.h"
+#include "kernels/binder.h"
+#include "results/frm_results.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/temp_folder.h"
+#include "viewer/viewer.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+using Column = Results_rows::Column;
+
+constexpr int Hours = 0, Minutes = 1, Seconds = 2;
+constexpr int Up = 0, Down = 1;
+
+struct Stored_Lane {
+  int16_t lane;
+  int32_t time;
+  int32_t field;
+};
+
+class Start_Correction_Test : public test::Shell_Test {
+ protected:
+  void SetUp() override {
+    Shell_Test::SetUp();
+    out_ = folder_.path() / "exports";
+    fs::create_directory(out_);
+    Write_Ini("Canoe", "export_folder", out_.string(), g_Ini_File);
+    clock_.Set_Now(2024, 5, 18, 10, 0, 0);
+  }
+  void TearDown() override {
+    for (const fs::path& path : made_) {
+      if (fs::exists(path)) fs::permissions(path, fs::perms::owner_all);
+    }
+    Shell_Test::TearDown();
+    Reset_Kernels_Binding();
+  }
+
+  // A builder recording opened in the main window, the lanes' times stored in it and loaded.
+  std::string Open_Heat(const std::string& name, const std::vector<Stored_Lane>& lanes,
+                        int32_t correction = 0) {
+    test::Recording_Plan plan;
+    plan.width = 96;
+    plan.height = 72;
+    plan.frames = 12;
+    const std::string path = folder_ / name;
+    test::Make_Recording(plan).Write(path);
+    made_.push_back(path);
+    {
+      cls_VideoFile_handler writer;
+      writer.File_name(path);
+      writer.Open_RGB_File();
+      for (const Stored_Lane& s : lanes) {
+        writer.Heat_result(1, s.lane, s.time);
+        writer.Heat_Clicktime(1, s.lane, 1000 + s.lane);
+        writer.Heat_Goalfield(1, s.lane, s.field);
+      }
+      // Persists the header, the lanes' results with it.
+      writer.Heat_Start_Correction(1, correction);
+      writer.Close_File();
+    }
+    if (!window) Load_Shown();
+    window->Handle_Open_File(path);
+    EXPECT_TRUE(g_Video_File->File_open());
+    return path;
+  }
+
+  Frm_results& Results() const {
+    return *dynamic_cast<Frm_results*>(Loaded_Window(Frm_results::Form_Name));
+  }
+  template <class T = QWidget>
+  T* Control(const std::string& name) const {
+    T* control = Results().findChild<T*>(QString::fromStdString(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  std::string Boxes(const std::string& name) const {
+    std::string text;
+    for (int k = 0; k < 4; ++k) {
+      if (k) text += ' ';
+      text += Control<QLabel>(name + "_" + std::to_string(k))->text().toStdString();
+    }
+    return text;
+  }
+  std::string Cell(int row, Column column) const { return Results().Cell(row, column); }
+
+  // What a second handler reads from the recording.
+  static int32_t Stored_Correction(const std::string& path) {
+    cls_VideoFile_handler reader;
+    reader.File_name(path);
+    reader.Open_RGB_File();
+    EXPECT_TRUE(reader.File_open()) << path;
+    return reader.Heat_Start_Correction(1);
+  }
+
+  void Pick(int unit) {
+    QTest::mouseClick(Control<QLabel>("Lbl_hms_correction_" + std::to_string(unit)),
+                      Qt::LeftButton);
+  }
+
+  // Presses a correction button and lets the fake clock run for `held` ms: each time the
+  // window's repeat timer is due within the hold, the clock moves to that moment and the
+  // timer's step runs. Returns the moments of the steps; then releases unless told not to.
+  std::vector<uint32_t> Hold(int button, uint32_t held, bool release = true) {
+    QPushButton* cmd = Control<QPushButton>("Cmd_time_" + std::to_string(button));
+    std::vector<uint32_t> steps;
+    int32_t before = g_Heat_Start_Correction;
+    QTest::mousePress(cmd, Qt::LeftButton);
+    if (g_Heat_Start_Correction != before) steps.push_back(0);
+    uint32_t now = 0;
+    QTimer& timer = Results().Timer_repeat();
+    while (timer.isActive() && now + static_cast<uint32_t>(timer.interval()) <= held) {
+      const auto interval = static_cast<uint32_t>(timer.interval());
+      clock_.Advance(interval);
+      now += interval;
+      before = g_Heat_Start_Correction;
+      Results().Timer_repeat_Timer();
+      if (g_Heat_Start_Correction != before) steps.push_back(now);
+    }
+    clock_.Advance(held - now);
+    if (release) QTest::mouseRelease(cmd, Qt::LeftButton);
+    return steps;
+  }
+
+  Fake_Clock clock_;
+  fs::path out_;
+  std::vector<fs::path> made_;
+};
+
+
+// Two lanes timed at 1:01.44 and 1:02.08 (fields 5 and 7).
+const std::vector<Stored_Lane> Two_Lanes = {{3, 61440, 5}, {5, 62080, 7}};
+
+TEST_F(Start_Correction_Test, HeldButtonsStepOnTheRepeatTimerAndWriteAtTheRelease) {
+  struct Case {
+    const char* name;
+    int unit;  // -1: none picked
+    int button;
+    uint32_t held;
+    std::vector<uint32_t> steps;
+    int32_t written;
+  };
+  const Case cases[] = {
+      {"minutes up, a short click", Minutes, Up, 50, {0}, 60000},
+      {"seconds down, 300 ms", Seconds, Down, 300, {0, 200}, -2000},
+      {"seconds down, 520 ms", Seconds, Down, 520, {0, 200, 350, 450, 500}, -5000},
+      {"no unit", -1, Up, 520, {}, 1230},
+      // 24 steps would pass a day: the correction stops a hundredth short of it.
+      {"hours held long", Hours, Up, 5000, {}, Frm_results::Correction_Limit},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t stored = c.unit < 0 ? 1230 : 0;
+    const std::string path = Open_Heat("Heat" + std::to_string(++n) + "_1.qv3", Two_Lanes, stored);
+    EXPECT_EQ(g_Heat_Start_Correction, stored);
+    if (c.unit >= 0) {
+      Pick(c.unit);
+    } else {
+      QTest::mouseClick(Control<QLabel>("Lbl_hms_0"), Qt::LeftButton);
+      EXPECT_EQ(Results().m_Correction_Step(), 0);
+    }
+    const std::vector<uint32_t> steps = Hold(c.button, c.held, false);
+    if (c.unit != Hours) {
+      EXPECT_EQ(steps, c.steps);
+    }
+    // Nothing reaches the file while the button is held.
+    EXPECT_EQ(Stored_Correction(path), stored);
+    QTest::mouseRelease(Control<QPushButton>("Cmd_time_" + std::to_string(c.button)),
+                        Qt::LeftButton);
+    EXPECT_FALSE(Results().Timer_repeat().isActive());
+    EXPECT_EQ(g_Heat_Start_Correction, c.written);
+    EXPECT_EQ(Stored_Correction(path), c.written);
+    // The rows: the stored times less the correction.
+    EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440 - c.written, false));
+  }
+  // Held long enough, the steps come every 50 ms.
+  Pick(Seconds);
+  EXPECT_EQ(Hold(Down, 700), (std::vector<uint32_t>{0, 200, 350, 450, 500, 550, 600, 650, 700}));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Start_Correction_Test, ReleaseWritesRefillsTheRowsAndTheExportCarriesTheCorrection) {
+  const std::string path = Open_Heat("Heat12_1030.qv3", Two_Lanes);
+  const std::string gap = Cell(1, Column::Delta);
+  EXPECT_EQ(Boxes("Lbl_hms"), "10 00 00 00");
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 00 00");
+
+  Pick(Seconds);
+  EXPECT_EQ(Results().m_Correction_Step(), 1000);
+  EXPECT_EQ(Hold(Up, 60), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(Stored_Correction(path), 1000);
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 01 00");
+  EXPECT_EQ(Boxes("Lbl_hms_corrected"), "10 00 01 00");
+  EXPECT_EQ(Cell(0, Column::Lane), "3");
+  EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(60440, false));
+  EXPECT_EQ(Cell(1, Column::Time), Display_Mill_Time(61080, false));
+  EXPECT_EQ(Cell(1, Column::Delta), gap);
+
+  Control<QRadioButton>("Opt_exp_format_1")->click();
+  Control<QPushButton>("Cmd_export")->click();
+  const std::string csv = test::Read_Bytes(out_ / "ZQ_Result_Heat.csv");
+  const auto trimmed = [](std::string text) { return text.erase(0, text.find_first_not_of(' ')); };
+  EXPECT_NE(csv.find("\r\n1;3;" + trimmed(Display_Mill_Time(60440, false)) + ";"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\n2;5;" + trimmed(Display_Mill_Time(61080, false)) + ";"),
+            std::string::npos)
+      << csv;
+
+  // Closing shows "00" everywhere and the recording keeps its correction; opening it again
+  // shows it once more.
+  window->item_close_Click();
+  for (const char* boxes : {"Lbl_hms", "Lbl_hms_correction", "Lbl_hms_corrected"}) {
+    EXPECT_EQ(Boxes(boxes), "00 00 00 00") << boxes;
+  }
+  EXPECT_EQ(Stored_Correction(path), 1000);
+  window->Handle_Open_File(path);
+  EXPECT_EQ(g_Heat_Start_Correction, 1000);
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 01 00");
+  EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(60440, false));
+
+  // A right click on any box puts 0 into the file and the rows.
+  QTest::mouseClick(Control<QLabel>("Lbl_hms_correction_0"), Qt::RightButton);
+  EXPECT_EQ(Stored_Correction(path), 0);
+  EXPECT_EQ(g_Heat_Start_Correction, 0);
+  EXPECT_FALSE(Control<QLabel>("Lbl_Minus")->isVisible());
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 00 00");
+  EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440, false));
+  EXPECT_EQ(Results().m_Correction_Step(), 0);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Start_Correction_Test, AReadOnlyRecordingKeepsItsCorrection) {
+  for (const bool flag : {true, false}) {
+    SCOPED_TRACE(flag ? "marked read-only" : "write bits cleared underneath");
+    const std::string path = Open_Heat(flag ? "Heat1_1.qv3" : "Heat2_1.qv3", Two_Lanes, 2000);
+    Pick(Minutes);
+    if (flag) {
+      g_Video_File->Read_only(true);
+    } else {
+      fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const std::string bytes = test::Read_Bytes(path);
+    dialogs.Expect_Message("Can\u00B4t alter this file, it is Read only!");
+    Hold(Up, 400);
+    dialogs.Expect_Message("Can\u00B4t alter this file, it is Read only!");
+    QTest::mouseClick(Control<QLabel>("Lbl_hms_correction_2"), Qt::RightButton);
+    dialogs.Verify();
+    EXPECT_EQ(test::Read_Bytes(path), bytes);
+    EXPECT_EQ(g_Heat_Start_Correction, 2000);
+    EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 02 00");
+    EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(59440, false));
+    g_Video_File->Read_only(false);
+  }
+
+  // Made read-only while the button is held: the release says so and writes nothing.
+  const std::string path = Open_Heat("Heat3_1.qv3", Two_Lanes, 2000);
+  Pick(Minutes);
+  Hold(Up, 250, false);
+  EXPECT_EQ(g_Heat_Start_Correction, 122000);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string bytes = test::Read_Bytes(path);
+  dialogs.Expect_Message("Can\u00B4t alter this file, it is Read only!");
+  QTest::mouseRelease(Control<QPushButton>("Cmd_time_0"), Qt::LeftButton);
+  dialogs.Verify();
+  EXPECT_EQ(test::Read_Bytes(path), bytes);
+  EXPECT_EQ(g_Heat_Start_Correction, 2000);
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 02 00");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Start_Correction_Test, AFailedWriteIsReportedAndScreenAndFileAgree) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> break_it;
+    int32_t error;
+  };
+  const Case cases[] = {
+      // A header text grown past the header area cannot be written.
+      {"header too long",
+       [](const std::string&) { g_Video_File->Heat_comment(1, std::string(32000, 'x')); }, 75},
+      {"file removed", [](const std::string& path) { fs::remove(path); }, 53},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    const std::string path = Open_Heat("Heat" + std::to_string(++n) + "_1.qv3", Two_Lanes, -500);
+    c.break_it(path);
+    Pick(Seconds);
+    Hold(Up, 100);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().number, c.error);
+    EXPECT_EQ(errors.back().procedure, "Update_File_With_Time_Correction of Form Frm_results");
+    // Memory, the header document, the boxes and the rows all hold the stored -500.
+    EXPECT_EQ(g_Heat_Start_Correction, -500);
+    EXPECT_EQ(g_Video_File->Heat_Start_Correction(1), -500);
+    EXPECT_TRUE(Control<QLabel>("Lbl_Minus")->isVisible());
+    EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 00 50");
+    EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61940, false));
+    if (fs::exists(path)) {
+      EXPECT_EQ(Stored_Correction(path), -500);
+    }
+  }
+}
+
+TEST_F(Start_Correction_Test, AHoldEndedByClosingOrOpeningWritesNothing) {
+  const std::string first = Open_Heat("Heat1_1.qv3", Two_Lanes);
+  const std::string second = Open_Heat("Heat2_1.qv3", Two_Lanes);
+  const std::string first_bytes = test::Read_Bytes(first);
+  const std::string second_bytes = test::Read_Bytes(second);
+
+  // Closed during the hold.
+  Pick(Minutes);
+  Hold(Up, 400, false);
+  window->item_close_Click();
+  EXPECT_FALSE(Results().m_Button_Held());
+  EXPECT_FALSE(Results().Timer_repeat().isActive());
+  QTest::mouseRelease(Control<QPushButton>("Cmd_time_0"), Qt::LeftButton);
+
+  // Another recording opened during the hold.
+  window->Handle_Open_File(second);
+  Pick(Minutes);
+  Hold(Down, 400, false);
+  window->Handle_Open_File(first);
+  EXPECT_FALSE(Results().Timer_repeat().isActive());
+  QTest::mouseRelease(Control<QPushButton>("Cmd_time_1"), Qt::LeftButton);
+
+  // The same one opened again during the hold.
+  Pick(Seconds);
+  Hold(Up, 400, false);
+  window->Handle_Open_File(first);
+  QTest::mouseRelease(Control<QPushButton>("Cmd_time_0"), Qt::LeftButton);
+
+  EXPECT_EQ(test::Read_Bytes(first), first_bytes);
+  EXPECT_EQ(test::Read_Bytes(second), second_bytes);
+  EXPECT_EQ(g_Heat_Start_Correction, 0);
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 00 00");
+  EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440, false));
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace zv
