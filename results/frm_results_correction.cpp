@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 
 #include "core/error_trap.h"
@@ -121,6 +122,30 @@ void Show_In_Boxes(const std::array<QLabel*, 4>& boxes, int32_t mill) {
   }
 }
 
+// The heads of the box columns: the caption's words, each centred over its column of boxes.
+class Column_Heads final : public QLabel {
+ public:
+  Column_Heads(const QString& caption, QWidget* parent, const std::array<QLabel*, 4>& column)
+      : QLabel(caption, parent), column_(column) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype k = 0; k < words.size() && k < static_cast<qsizetype>(column_.size()); ++k) {
+      const QLabel* box = column_[static_cast<size_t>(k)];
+      const int centre = mapFromGlobal(box->mapToGlobal(box->rect().center())).x();
+      const int width = fontMetrics().horizontalAdvance(words[k]);
+      painter.drawText(QRect(centre - width, 0, 2 * width + 1, height()), Qt::AlignCenter,
+                       words[k]);
+    }
+  }
+
+ private:
+  std::array<QLabel*, 4> column_;
+};
+
 bool Read_Only_Said() {
   if (!Recording_Read_Only(*g_Video_File)) return false;
   MsgBox("Can\u00B4t alter this file, it is Read only!");
@@ -134,13 +159,12 @@ void Frm_results::Build_Correction_Frame() {
   Timer_repeat_.setObjectName(QStringLiteral("Timer_repeat"));
   connect(&Timer_repeat_, &QTimer::timeout, this, [this] { Timer_repeat_Timer(); });
 
-  auto* heads = new QLabel(QStringLiteral("h  m  s  1/100"), Frm_time_select_);
-  heads->setObjectName(QStringLiteral("Lbl_time"));
-  Place(heads, 480, 360, 1695, 255);
-
   Frm_orig_time_ = Make_Frame(Frm_time_select_, "Frm_orig_time", "Original start time");
   Place(Frm_orig_time_, 120, 680, 2055, 700);
   Lbl_hms_ = Make_Boxes(Frm_orig_time_, "Lbl_hms", 250);
+  auto* heads = new Column_Heads(QStringLiteral("h  m  s  1/100"), Frm_time_select_, Lbl_hms_);
+  heads->setObjectName(QStringLiteral("Lbl_time"));
+  Place(heads, 480, 360, 1695, 255);
 
   Frm_correction_ = Make_Frame(Frm_time_select_, "Frm_correction", "Correction");
   Place(Frm_correction_, 120, 1400, 2055, 735);
