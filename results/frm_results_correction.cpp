@@ -112,7 +112,9 @@ QIcon Triangle(bool up) {
 
 // A time of day within the day: a start before midnight shows the day before, one at or past
 // 24 hours the day after.
-int32_t Within_Day(int64_t mill) { return static_cast<int32_t>(((mill % Day_Mill) + Day_Mill) % Day_Mill); }
+int32_t Within_Day(int64_t mill) {
+  return static_cast<int32_t>(((mill % Day_Mill) + Day_Mill) % Day_Mill);
+}
 
 void Show_In_Boxes(const std::array<QLabel*, 4>& boxes, int32_t mill) {
   const char* units[] = {"h", "m", "s", "t"};

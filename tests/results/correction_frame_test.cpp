@@ -62,8 +62,7 @@ TEST_F(Correction_Frame_Test, ControlsCaptionsAndTipsAsDesigned) {
         << p.name;
   }
   EXPECT_EQ(env_.Text("Lbl_time"), "h  m  s  1/100");
-  EXPECT_EQ(env_.Control<QGroupBox>("Frm_orig_time")->title().toStdString(),
-            "Original start time");
+  EXPECT_EQ(env_.Control<QGroupBox>("Frm_orig_time")->title().toStdString(), "Original start time");
   EXPECT_EQ(env_.Control<QGroupBox>("Frm_correction")->title().toStdString(), "Correction");
   EXPECT_EQ(env_.Control<QGroupBox>("Frm_Corrected_time")->title().toStdString(),
             "Corr. start time");
@@ -150,8 +149,8 @@ TEST_F(Correction_Frame_Test, AClickPicksTheUnitAndClicksElsewhereDropIt) {
   // Each of these drops it: a click on a box of the other two times, a mouse-up on the frames,
   // a mouse-down on the free area of the correction frame.
   const std::pair<const char*, bool> droppers[] = {
-      {"Lbl_hms_2", false},       {"Lbl_hms_corrected_0", false}, {"Frm_orig_time", false},
-      {"Frm_Corrected_time", false}, {"Frm_time_select", false},  {"Frm_correction", true},
+      {"Lbl_hms_2", false},          {"Lbl_hms_corrected_0", false}, {"Frm_orig_time", false},
+      {"Frm_Corrected_time", false}, {"Frm_time_select", false},     {"Frm_correction", true},
   };
   for (const auto& [name, press_only] : droppers) {
     QTest::mouseClick(env_.Control("Lbl_hms_correction_3"), Qt::LeftButton);

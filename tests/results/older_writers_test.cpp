@@ -1,10 +1,10 @@
 // The older result writers: the comma-separated ".lif" file and the heat result document, byte
 // for byte, written by the results window into the export folder and announced there.
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <QPlainTextEdit>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -46,22 +46,23 @@ TEST(Older_Writers, HeatResultDocumentByteForByte) {
   facts.computer_name = "FINISH-PC";
   facts.rows = Rows;
   const std::string bytes = Heat_Result_Xml_Bytes(facts);
-  EXPECT_EQ(bytes,
-            "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
-            "<!--XML file containing Zevarine course race results - " +
-                std::string(Zevarine_Web_Address) +
-                "-->\r\n"
-                "<heat_result Event=\"Regatta \xE5 &#8364; &lt;1&gt; &amp; &quot;2&quot;\" "
-                "heatID=\"H7\" CaptureTime=\"36330250\" ComputerName=\"FINISH-PC\">\r\n\t"
-                "\r\n\t<result pos=\"1\" lane=\"3\" elapsed_time=\" 1:01,44\" delta_time=\"+0,00\"/>"
-                "\r\n\t<result pos=\"2\" lane=\"5\" elapsed_time=\" 1:02,08\" delta_time=\"+0,64\"/>"
-                "\r\n\t<result pos=\"3\" lane=\"2\" elapsed_time=\"DSQ\"/>"
-                "\r\n</heat_result>\r\n");
+  EXPECT_EQ(
+      bytes,
+      "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+      "<!--XML file containing Zevarine course race results - " +
+          std::string(Zevarine_Web_Address) +
+          "-->\r\n"
+          "<heat_result Event=\"Regatta \xE5 &#8364; &lt;1&gt; &amp; &quot;2&quot;\" "
+          "heatID=\"H7\" CaptureTime=\"36330250\" ComputerName=\"FINISH-PC\">\r\n\t"
+          "\r\n\t<result pos=\"1\" lane=\"3\" elapsed_time=\" 1:01,44\" delta_time=\"+0,00\"/>"
+          "\r\n\t<result pos=\"2\" lane=\"5\" elapsed_time=\" 1:02,08\" delta_time=\"+0,64\"/>"
+          "\r\n\t<result pos=\"3\" lane=\"2\" elapsed_time=\"DSQ\"/>"
+          "\r\n</heat_result>\r\n");
 
   // An outside parser reads it back: the comment before the root, the texts as they were.
   pugi::xml_document document;
-  ASSERT_TRUE(document.load_buffer(bytes.data(), bytes.size(), pugi::parse_full,
-                                   pugi::encoding_latin1));
+  ASSERT_TRUE(
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_full, pugi::encoding_latin1));
   pugi::xml_node comment = document.first_child().next_sibling();
   EXPECT_EQ(comment.type(), pugi::node_comment);
   EXPECT_EQ(comment.next_sibling().name(), std::string("heat_result"));
@@ -79,8 +80,8 @@ TEST(Older_Writers, HeatResultDocumentByteForByte) {
   facts.rows.clear();
   const std::string plain = Heat_Result_Xml_Bytes(facts);
   EXPECT_NE(plain.find("Event=\"a z&#13;&#10;b\""), std::string::npos) << plain;
-  ASSERT_TRUE(document.load_buffer(plain.data(), plain.size(), pugi::parse_full,
-                                   pugi::encoding_latin1));
+  ASSERT_TRUE(
+      document.load_buffer(plain.data(), plain.size(), pugi::parse_full, pugi::encoding_latin1));
   EXPECT_EQ(document.child("heat_result").attribute("Event").value(), std::string("a z\r\nb"));
 }
 

@@ -147,7 +147,6 @@ class Start_Correction_Test : public test::Shell_Test {
   std::vector<fs::path> made_;
 };
 
-
 // Two lanes timed at 1:01.44 and 1:02.08 (fields 5 and 7).
 const std::vector<Stored_Lane> Two_Lanes = {{3, 61440, 5}, {5, 62080, 7}};
 
