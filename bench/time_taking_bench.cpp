@@ -5,6 +5,9 @@
 // recording lies in a temporary folder on the disk (TMPDIR, else /tmp). Beside it, the header
 // write and flush alone. A table at the end gives the medians beside the 5 ms aim: the aim is
 // the time to the rows refilled; the whole key, with the redraw that follows, is shown beside.
+// The release of a start correction button in the real results window goes the same road to
+// the disk: from the mouse-up to the correction flushed, checked in the file and the window's
+// rows refilled.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include "core/globals.h"
 #include "platform/dialogs.h"
 #include "recording/video_file.h"
+#include "results/frm_results.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/viewer/fake_viewer_window.h"
 #include "viewer/time_taking.h"
@@ -108,6 +112,30 @@ void Lane_Key(benchmark::State& state) {
   Keep_Median(state, "lane key, whole (redrawn)", whole);
 }
 
+Frm_results* g_Results_Window = nullptr;
+
+// Seconds picked; each pass presses a button (untimed) and times its release, up and down in
+// turn so the correction stays near 0.
+void Correction_Release(benchmark::State& state) {
+  Frm_results& w = *g_Results_Window;
+  w.Lbl_hms_correction_Click(2);
+  std::vector<double> ms;
+  int button = 0;
+  for (auto _ : state) {
+    w.Cmd_time_MouseDown(button);
+    const auto start = std::chrono::steady_clock::now();
+    w.Cmd_time_MouseUp(button);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+    button = 1 - button;
+  }
+  if (g_Video_File->Heat_Start_Correction(1) != g_Heat_Start_Correction ||
+      w.Cell(0, Results_rows::Column::Lane) != "4") {
+    state.SkipWithError("the correction was not stored or the rows not refilled");
+  }
+  Keep_Median(state, "correction release to rows", ms);
+}
+
 void Header_Write(benchmark::State& state) {
   Timed(state, "header write and flush", [] { g_Video_File->Write_XML_Header(); });
 }
@@ -155,6 +183,18 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(200);
     benchmark::RegisterBenchmark("header write and flush alone", Header_Write)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(200);
+    // The real results window, filled by the viewer for the release.
+    Frm_results results;
+    g_Results_Window = &results;
+    benchmark::RegisterBenchmark(
+        "start correction release (mouse-up to correction flushed, rows refilled)",
+        [&](benchmark::State& state) {
+          window.results_window = &results;
+          Correction_Release(state);
+          window.results_window = &g_Rows;
+        })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(200);
     if (!program.Run(argc, argv)) return 1;
