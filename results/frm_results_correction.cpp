@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "core/error_trap.h"
+#include "core/formatting.h"
 #include "core/globals.h"
 #include "core/ui/window_utils.h"
 #include "header/cls_xml_header.h"
@@ -385,6 +386,9 @@ void Frm_results::Update_File_With_Time_Correction() {
     // The header write reports its own failure while errors are trapped; the file is asked
     // afterwards either way.
     Caught([&] { file.Heat_Start_Correction(1, wanted); });
+    // Only a .qv3's header record can be read back on its own; the other kinds keep what the
+    // header write made of it, which reports its own failure.
+    if (!file.Has_XML_header() || !Is_QV3_Suffix(file.Current_File_Suffix())) return;
     const std::optional<int32_t> in_file = Start_Correction_In_File(path);
     if (in_file && *in_file == wanted) return;
     QVK_Error_Handler("The start correction could not be stored in the recording " + path,
