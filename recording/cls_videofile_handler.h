@@ -305,6 +305,11 @@ class cls_VideoFile_handler {
   RGB_Sample m_Sample;
   // The slot read last lies wholly in the file and within the frame count.
   bool m_Sample_Complete = false;
+  // Its area (the picture's bytes) has been read: a read without decoding reads only the
+  // capture fields, and the area follows when the same slot is decoded.
+  bool m_Sample_Area_Read = false;
+  // The file's size as last known to the slot reads (0: ask).
+  int64_t m_Slot_File_End = 0;
   int32_t m_Current_Frame = 0;
   int32_t m_Frame_Stamp = 0;
   const uint8_t* m_Frame_Bits = nullptr;
@@ -602,6 +607,8 @@ class cls_VideoFile_handler {
   int32_t QV3_Capture_mill() const { return m_Sample.Capture_Mill; }
   // Error 6 outside -32768 to 32767.
   int16_t QV3_Capture_Delta() const;
+  // The same as the slot holds it, whatever its size.
+  int32_t QV3_Capture_Delta_Mill() const;
   int32_t QV3_Capture_local() const { return m_Sample.Capture_Local; }
   int16_t QV3_Compression_Quality() const;
   int32_t QV3_JPEG_Size() const { return m_Sample.JPEG_Size; }

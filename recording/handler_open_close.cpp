@@ -91,6 +91,7 @@ void cls_VideoFile_handler::Open_RGB_File() {
     Trace("*Open_RGB_File, begin ", "Filename = ", m_File_Name, " Filelength = ", m_File_Size);
     m_Last_Sample_Num = 0;
     m_Sample_Complete = false;
+    m_Slot_File_End = 0;
     g_Sample_Read_Error = false;
 
     bool read_only = false;
@@ -176,6 +177,7 @@ void cls_VideoFile_handler::Abandon_Open() noexcept {
   m_Num_RGB_Frames = 0;
   m_Last_Sample_Num = 0;
   m_Sample_Complete = false;
+  m_Slot_File_End = 0;
 }
 
 void cls_VideoFile_handler::Close_File() {

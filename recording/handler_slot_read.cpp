@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/vb_convert.h"
 #include "recording/cls_videofile_handler.h"
+#include "recording/file_io.h"
 
 namespace zv {
 
@@ -99,16 +100,30 @@ void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
           // A slot outside the recording's frames, or cut short by the end of the file, is read
           // as nothing: the frame shows as corrupt, and the next good slot reads normally.
           m_Sample_Complete = false;
+          m_Sample_Area_Read = false;
           if (n >= 1 && n <= m_Num_RGB_Frames && m_Fd >= 0) {
-            m_Sample_Complete =
-                Read_RGB_Sample_Record(m_Fd, position, m_Sample_Size, m_Sample) == Slot_Read::OK;
+            // The file's size is asked again only for a slot beyond the size known (a file
+            // growing while it is read): a pass over every slot's capture fields then costs one
+            // small read per slot.
+            const int64_t slot_end = int64_t{position} - 1 + m_Sample_Size;
+            if (slot_end > m_Slot_File_End) m_Slot_File_End = File_Length(m_Fd);
+            m_Sample_Complete = Read_RGB_Sample_Head(m_Fd, position, m_Sample_Size,
+                                                     m_Slot_File_End, m_Sample) == Slot_Read::OK;
           }
           if (!m_Sample_Complete) Clear_Sample(m_Sample);
           m_Last_Sample_Num = n;
           m_Current_Frame = n;
           m_Frame_Stamp = CLng(std::nearbyint(m_Sample.Capture_Mill / 40.0) * 40.0 - 10.0);
         }
-        if (DeComp) Decode_Sample(FNum);
+        if (DeComp) {
+          // The picture's bytes are read only when the picture is wanted.
+          if (m_Sample_Complete && !m_Sample_Area_Read) {
+            m_Sample_Complete =
+                Read_RGB_Sample_Area(m_Fd, RGB_video_adress(m_Last_Sample_Num), m_Sample);
+            m_Sample_Area_Read = true;
+          }
+          Decode_Sample(FNum);
+        }
         flag.done();
         Trace("*Read_RGB_sample end , FNum = ", FNum);
       },
@@ -190,6 +205,8 @@ void cls_VideoFile_handler::Show_Once(Frame_Message which, const std::string& pr
 int16_t cls_VideoFile_handler::QV3_Capture_Delta() const {
   return CInt(static_cast<double>(m_Sample.Capture_Delta));
 }
+
+int32_t cls_VideoFile_handler::QV3_Capture_Delta_Mill() const { return m_Sample.Capture_Delta; }
 
 int16_t cls_VideoFile_handler::QV3_Compression_Quality() const {
   return CInt(static_cast<double>(m_Sample.JPEG_Quality));

@@ -105,15 +105,11 @@ std::vector<uint8_t> Encode_RGB_Sample(const RGB_Sample& s) {
   return out;
 }
 
-Slot_Read Read_RGB_Sample_Record(int fd, int64_t position, int32_t sample_size,
-                                 RGB_Sample& sample) {
-  if (sample_size < qv3::Slot_Overhead || position < 1) Raise(vberr::Subscript_Out_Of_Range);
-  const int64_t offset = position - 1;
-  uint8_t head[qv3::Slot_Area_Offset];
-  if (Pread_Full(fd, head, sizeof head, offset) < sizeof head) return Slot_Read::Beyond_End;
-  // The slot must lie wholly in the file before its area is sized from it.
-  uint8_t last = 0;
-  if (Pread_Full(fd, &last, 1, offset + sample_size - 1) < 1) return Slot_Read::Beyond_End;
+namespace {
+
+// The fixed part and descriptor of a slot into the record; the area emptied. Raises error 9 for
+// a descriptor that does not describe a one-dimensional area from element 1 within the slot.
+void Take_Slot_Head(const uint8_t* head, int32_t sample_size, RGB_Sample& sample) {
   const int16_t dimensions = Get_I16(head + 44);
   const int32_t area_size = Get_I32(head + 46);
   const int32_t lower_bound = Get_I32(head + 50);
@@ -125,14 +121,53 @@ Slot_Read Read_RGB_Sample_Record(int fd, int64_t position, int32_t sample_size,
   sample.Area_Dimensions = dimensions;
   sample.Area_Size = area_size;
   sample.Area_Lower_Bound = lower_bound;
-  sample.Area.resize(static_cast<size_t>(area_size));
-  uint8_t end_marker[4] = {0, 0, 0, 0};
-  if (area_size > 0) {
-    Pread_Full(fd, sample.Area.data(), sample.Area.size(), offset + qv3::Slot_Area_Offset);
-  }
-  Pread_Full(fd, end_marker, sizeof end_marker, offset + qv3::Slot_Area_Offset + area_size);
-  sample.End_Marker = Get_Marker(end_marker);
+  sample.Area.clear();
+  sample.End_Marker = {0, 0, 0, 0};
+}
+
+}  // namespace
+
+Slot_Read Read_RGB_Sample_Record(int fd, int64_t position, int32_t sample_size,
+                                 RGB_Sample& sample) {
+  if (sample_size < qv3::Slot_Overhead || position < 1) Raise(vberr::Subscript_Out_Of_Range);
+  const int64_t offset = position - 1;
+  uint8_t head[qv3::Slot_Area_Offset];
+  if (Pread_Full(fd, head, sizeof head, offset) < sizeof head) return Slot_Read::Beyond_End;
+  // The slot must lie wholly in the file before its area is sized from it.
+  uint8_t last = 0;
+  if (Pread_Full(fd, &last, 1, offset + sample_size - 1) < 1) return Slot_Read::Beyond_End;
+  Take_Slot_Head(head, sample_size, sample);
+  Read_RGB_Sample_Area(fd, position, sample);
   return Slot_Read::OK;
+}
+
+Slot_Read Read_RGB_Sample_Head(int fd, int64_t position, int32_t sample_size, int64_t file_length,
+                               RGB_Sample& sample) {
+  if (sample_size < qv3::Slot_Overhead || position < 1) Raise(vberr::Subscript_Out_Of_Range);
+  const int64_t offset = position - 1;
+  if (offset + sample_size > file_length) return Slot_Read::Beyond_End;
+  uint8_t head[qv3::Slot_Area_Offset];
+  if (Pread_Full(fd, head, sizeof head, offset) < sizeof head) return Slot_Read::Beyond_End;
+  Take_Slot_Head(head, sample_size, sample);
+  return Slot_Read::OK;
+}
+
+bool Read_RGB_Sample_Area(int fd, int64_t position, RGB_Sample& sample) {
+  const int64_t offset = position - 1;
+  const auto area_size = static_cast<size_t>(std::max(sample.Area_Size, 0));
+  sample.Area.resize(area_size);
+  bool whole = true;
+  if (area_size > 0) {
+    whole = Pread_Full(fd, sample.Area.data(), area_size, offset + qv3::Slot_Area_Offset) ==
+            area_size;
+  }
+  uint8_t end_marker[4] = {0, 0, 0, 0};
+  whole = Pread_Full(fd, end_marker, sizeof end_marker,
+                     offset + qv3::Slot_Area_Offset + static_cast<int64_t>(area_size)) ==
+              sizeof end_marker &&
+          whole;
+  sample.End_Marker = Get_Marker(end_marker);
+  return whole;
 }
 
 }  // namespace zv

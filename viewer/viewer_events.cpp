@@ -9,6 +9,7 @@
 #include "viewer/overlay.h"
 #include "viewer/playback.h"
 #include "viewer/time_taking.h"
+#include "viewer/timing_analysis.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_options.h"
 
@@ -67,6 +68,9 @@ const std::unordered_map<std::string_view, std::function<void()>>& Menu_Handlers
       {"item_test_auto_lanes", [] { item_test_auto_lanes_Click(); }},
       {"item_setup_auto", [] { item_setup_auto_Click(); }},
       {"item_Test_Line", [] { item_Test_Line_Click(); }},
+      {"item_timing_analyze", [] { Timing_Analyze(); }},
+      {"item_timing_method", [] { Timing_Method_Analyze(); }},
+      {"item_timing_increment_analyze", [] { Timing_Increment_analyze(); }},
       {"item_run_auto_detect", [] {}},
       {"item_Goal_HSL", [] {}},
       {"item_display_HSL",
