@@ -272,6 +272,11 @@ class Bench_Window final : public Viewer_window {
   Results_rows* Results() override { return nullptr; }
   void Popup_menu_Result() override {}
   bool Visible() const override { return true; }
+  void Print_Place_string(const std::string&) override {}
+  void Handle_Print_results() override {}
+  void Handle_Print_Single() override {}
+  void Handle_Print_Series() override {}
+  void Print_Series_HD() override {}
 
  private:
   struct Label {

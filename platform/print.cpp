@@ -25,4 +25,11 @@ std::unique_ptr<Print_Job> Start_Print_Job(const std::string& document_name) {
   return job;
 }
 
+std::unique_ptr<Print_Job> Start_Full_Page_Print_Job(const std::string& document_name) {
+  if (!g_service || g_service->Printer_Count() < 1) Raise(Printer_Error);
+  auto job = g_service->Start_Full_Page_Job(document_name);
+  if (!job) Raise(Printer_Error);
+  return job;
+}
+
 }  // namespace zv

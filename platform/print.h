@@ -77,6 +77,8 @@ class Print_Job {
   // Ends the job: the pages go to the printer (or the file). Raises run-time error 482
   // "Printer error" when the device refuses them.
   virtual void End_Doc() = 0;
+  // Gives the job up: nothing of it reaches the printer, and a file it was writing is removed.
+  virtual void Abort_Doc() = 0;
 
  protected:
   Print_Font font_;
@@ -92,6 +94,12 @@ class Print_Service {
   // Starts a job on the default printer; `document_name` is what the spooler shows. Raises
   // run-time error 482 "Printer error" when no job can be started.
   virtual std::unique_ptr<Print_Job> Start_Job(const std::string& document_name) = 0;
+  // The same, but positions count from the sheet's corner instead of the printable area's, so a
+  // page comes out alike on paper, in a file and on a page-sized image. A service that cannot
+  // tell the two apart starts an ordinary job.
+  virtual std::unique_ptr<Print_Job> Start_Full_Page_Job(const std::string& document_name) {
+    return Start_Job(document_name);
+  }
 };
 
 // Installs the service; returns the one it replaces. With none installed the system has no
@@ -103,6 +111,8 @@ Print_Service* Current_Print_Service();
 int16_t Printer_Count();
 // A job on the default printer; raises run-time error 482 when there is no printer.
 std::unique_ptr<Print_Job> Start_Print_Job(const std::string& document_name);
+// A full-page job on the default printer; the same errors.
+std::unique_ptr<Print_Job> Start_Full_Page_Print_Job(const std::string& document_name);
 
 inline constexpr int32_t Printer_Error = 482;
 

@@ -273,9 +273,11 @@ void Frm_results::Build_Menus() {
 
   menu_debug_ = add_menu("menu_debug", QStringLiteral("Debug"));
   add_item(menu_debug_, "item_do_preview", QStringLiteral("Preview"), [] {});
-  add_item(menu_debug_, "item_printer_test", QStringLiteral("Printer test"), [] {});
+  add_item(menu_debug_, "item_printer_test", QStringLiteral("Printer test"),
+           [this] { item_printer_test_Click(); });
   add_item(menu_debug_, "item_maped_drive", QStringLiteral("Get mapped drive"), [] {});
-  add_item(menu_debug_, "item_test_position", QStringLiteral("Test position"), [] {});
+  add_item(menu_debug_, "item_test_position", QStringLiteral("Test position"),
+           [this] { item_test_position_Click(); });
   add_item(menu_debug_, "item_load_results", QStringLiteral("Load results"),
            [] { Complete_Result_Array(); });
 }

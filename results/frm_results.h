@@ -137,6 +137,18 @@ class Frm_results : public QMainWindow, public Results_rows {
   int32_t m_Correction_Step() const { return m_Correction_Step_; }
   bool m_Button_Held() const { return m_Button_Held_; }
 
+  // ---- Printing (results/frm_results_print.cpp).
+  // Draws the page header on the print surface; `success` tells whether it was drawn. A
+  // failure gives the page up (nothing of it is printed or left on the preview).
+  void Print_Static_Content(bool& success);
+  // A whole result sheet, with the finish pictures below the table when `pictures_too`; ends
+  // the job.
+  void Print_Results(bool pictures_too);
+  void item_printer_test_Click();
+  void item_test_position_Click();
+  // "Results" or "Series": the kind of the last result sheet, part of its job title.
+  const std::string& Job_Kind() const { return m_Job_Kind_; }
+
   // ---- Event handlers (also what tests drive).
   void Lbl_result_rank_MouseDown(int row);
   void Lbl_result_rank_MouseMove(int row);
@@ -211,6 +223,8 @@ class Frm_results : public QMainWindow, public Results_rows {
   // The recording the held button was pressed on: the release writes into that one only.
   std::string m_Held_Recording_;
   QTimer Timer_repeat_;
+
+  std::string m_Job_Kind_;
 };
 
 }  // namespace zv

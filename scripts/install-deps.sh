@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2
+  fonts-liberation2 poppler-utils
   libasound2-dev
   libavcodec-dev
 )

@@ -155,6 +155,22 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // name stays and the write fails (error 58); any failure raises its run-time error.
   void Save_Jpeg(const std::string& Filename, bool Replace = false);
 
+  // ---- Printing (shell/frm_kanot_2_print.cpp)
+  void Handle_Print_Single() override;
+  void Handle_Print_results() override;
+  void Handle_Print_Series() override;
+  void PrintSingle();
+  void Print_Series_HD() override;
+  // The older grid layout, which no command uses.
+  void Print_Series();
+  // How many pictures of that width (height) fit across the print width (down the room left
+  // below the result table).
+  int16_t Num_X_prints(int16_t& width);
+  int16_t Num_Y_prints(int16_t& height);
+  void Print_Place_string(const std::string& place) override;
+  void Load_logo();
+  void item_select_logo_file_Click();
+
   // ---- Controls and menu items by name
   QWidget* Control(std::string_view name) const;
   QAction* Item(std::string_view name) const;
@@ -242,6 +258,18 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   int32_t m_Intro_Center_Y = 0;
   std::string m_File_Path;
   std::string zoom_text_;
+
+  // The grid of printed finish pictures (twips), as the last grid print laid it out.
+  void Print_Place_Picture(int16_t place, double x, double y);
+  int32_t m_Print_Width = 0;
+  int32_t m_Print_Room = 0;
+  int16_t m_Print_Pict_Width = 0;
+  int16_t m_Print_Pict_Height = 0;
+  int16_t m_Print_Across = 0;
+  int16_t m_Print_Down = 0;
+  float m_Print_X_Gap = 0;
+  float m_Print_Y_Gap = 0;
+  QLabel* logo_image_ = nullptr;
 };
 
 }  // namespace zv

@@ -23,6 +23,8 @@
 #include "platform/dialogs.h"
 #include "platform/exit.h"
 #include "recording/video_file.h"
+#include "results/form_lcs_preview.h"
+#include "results/print_state.h"
 #include "shell/field_slider.h"
 #include "shell/frm_kanot_2.h"
 #include "shell/instance_lock.h"
@@ -61,8 +63,16 @@ void Frm_kanot_2::Form_Load() {
     Set_visible("item_video_capture", false);
     Set_visible("item_ange_match", false);
     Set_visible("item_open_last", false);
+    Trace_String("*before Check_Printer");
+    Check_Printer();
+    Trace_String("*after Check_Printer");
+    Trace_String("*after Printers_Num");
     // The lane popup shows only as a popup.
     Set_visible("menu_Result", false);
+    Compute_Print_Area();
+    Trace_String("*before Load Form_LCS_preview");
+    Form<Form_LCS_preview>();
+    Trace_String("*after Load Form_LCS_preview");
     Form<QVK_error_form>().QVK_Error_Initialize();
 
     int32_t left = 0, top = 0, width = 0, height = 0;
@@ -85,8 +95,13 @@ void Frm_kanot_2::Form_Load() {
     Update_Form_Caption();
     Set_visible("menu_debug", !g_Compiled);
     Trace_String("*Calling Arrange_Frames");
+    g_Footer_Version = std::to_string(Version_Major) + "." + std::to_string(Version_Minor) + "." +
+                       std::to_string(Version_Revision) +
+                       (g_Compiled ? std::string(".EXE") + " cd: " + Build_Date : " IDE");
     Set_visible("menu_specials", !g_Compiled);
     slider_play_->setToolTip(QString());
+    Make_Print_Footer();
+    Load_logo();
     picture_large_->Refresh();
     Remove_Close_Button(this, 0);
     g_Last_Captured_File = Read_Ini("Canoe", "last_captured_file", g_Ini_File, "");

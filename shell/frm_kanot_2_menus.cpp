@@ -267,6 +267,7 @@ void Frm_kanot_2::Menu_Click(const std::string& item) {
       {"item_debug_stop", [](Frm_kanot_2&, int) {}},
       {"item_assert_false", [](Frm_kanot_2&, int) {}},
       {"item_save_lanes", [](Frm_kanot_2&, int) {}},
+      {"item_select_logo_file", [](Frm_kanot_2& w, int) { w.item_select_logo_file_Click(); }},
   };
   auto it = own.find(item);
   int index = -1;

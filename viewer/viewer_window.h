@@ -62,12 +62,14 @@ class Viewer_window {
   virtual void Arrange_Layout(bool /*rotated*/) {}
 
   // `Print_Place_string`: stamps a large place number onto the picture (a click on a place in
-  // the results window). Printing is not built yet, so the default stamps nothing.
-  virtual void Print_Place_string(const std::string& /*place*/) {}
+  // the results window or on the picture, and every picture of a printed series).
+  virtual void Print_Place_string(const std::string& place) = 0;
   // The main window's three print commands, called by the results window's print items.
-  virtual void Handle_Print_results() {}
-  virtual void Handle_Print_Single() {}
-  virtual void Handle_Print_Series() {}
+  virtual void Handle_Print_results() = 0;
+  virtual void Handle_Print_Single() = 0;
+  virtual void Handle_Print_Series() = 0;
+  // The finish pictures of the placed lanes below a printed result table.
+  virtual void Print_Series_HD() = 0;
 };
 
 // The main window, registered when it loads and cleared when it unloads; null in between.

@@ -62,13 +62,15 @@ class Click_Label final : public QLabel {
 // The product picture: a kayak's bow crossing the red finish line on blue water, with the
 // program's name. Our own artwork, drawn here.
 QPixmap Product_Logo_Picture() {
-  QPixmap picture(240, 96);
+  // Drawn on a 240 x 96 design, spread over the resource's 200 x 109 pixels.
+  QPixmap picture(200, 109);
   QPainter p(&picture);
+  p.scale(200.0 / 240.0, 109.0 / 96.0);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient water(0, 0, 0, 96);
   water.setColorAt(0, QColor(24, 72, 140));
   water.setColorAt(1, QColor(8, 32, 80));
-  p.fillRect(picture.rect(), water);
+  p.fillRect(QRect(0, 0, 240, 96), water);
   p.setPen(QPen(QColor(250, 250, 250, 90), 2, Qt::DotLine));
   for (int y = 20; y < 96; y += 24) p.drawLine(0, y, 240, y);
   QPainterPath hull;
@@ -93,11 +95,14 @@ QPixmap Product_Logo_Picture() {
   return picture;
 }
 
-// The program's pictures by name, as the executable's bitmap resources were.
+}  // namespace
+
 std::optional<QPixmap> Program_Picture(const std::string& name) {
   if (name == "ZEVARINE_LOGGA") return Product_Logo_Picture();
   return std::nullopt;
 }
+
+namespace {
 
 QPixmap Picture_Or_Raise(const std::string& name) {
   auto picture = Program_Picture(name);

@@ -9,7 +9,9 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <QPixmap>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -17,6 +19,10 @@ class QLabel;
 class QMenu;
 
 namespace zv {
+
+// The program's pictures by name, as the executable's bitmap resources were: "ZEVARINE_LOGGA",
+// the product logo of 200 x 109 pixels. None for an unknown name.
+std::optional<QPixmap> Program_Picture(const std::string& name);
 
 // The main window registers how its hidden "Specials" menu is shown; until then a Ctrl-click on
 // the company picture shows nothing.

@@ -1,5 +1,6 @@
 #include "platform/ui/print_layer.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -34,13 +35,27 @@ QRectF Printable_Twips(const QPrinter& printer) {
           r.height() * Twips_Per_Point};
 }
 
-std::unique_ptr<QPrinter> New_Pdf_Printer(const std::string& path, const std::string& name) {
+std::unique_ptr<QPrinter> New_Pdf_Printer(const std::string& path, const std::string& name,
+                                          bool full_page) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setOutputFileName(Q(path));
   printer->setPageSize(QPageSize(QPageSize::A4));
   printer->setPageOrientation(QPageLayout::Portrait);
   printer->setDocName(Q(name));
+  if (full_page) printer->setFullPage(true);
+  return printer;
+}
+
+// A job on the default printer: portrait, one copy.
+std::unique_ptr<QPrinter> New_System_Printer(const std::string& name, bool full_page) {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) Raise(Printer_Error);
+  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  printer->setDocName(Q(name));
+  printer->setPageOrientation(QPageLayout::Portrait);
+  printer->setCopyCount(1);
+  if (full_page) printer->setFullPage(true);
   return printer;
 }
 
@@ -190,6 +205,20 @@ void Painter_Print_Job::End_Doc() {
   if (!painter_.end()) Raise(Printer_Error);
 }
 
+void Painter_Print_Job::Abort_Doc() {
+  if (ended_) return;
+  ended_ = true;
+  if (!printer_) {
+    if (painter_.isActive()) painter_.end();
+    return;
+  }
+  // A spooled job is cancelled; a file the job was writing goes, whatever the engine left.
+  printer_->abort();
+  const QString file = printer_->outputFileName();
+  if (painter_.isActive()) painter_.end();
+  if (!file.isEmpty()) QFile::remove(file);
+}
+
 int16_t System_Print_Service::Printer_Count() {
   return static_cast<int16_t>(QPrinterInfo::availablePrinterNames().size());
 }
@@ -208,11 +237,12 @@ bool System_Print_Service::Default_Page_Size(int32_t& width, int32_t& height) {
 }
 
 std::unique_ptr<Print_Job> System_Print_Service::Start_Job(const std::string& document_name) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) Raise(Printer_Error);
-  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  printer->setDocName(Q(document_name));
-  return std::make_unique<Painter_Print_Job>(std::move(printer));
+  return std::make_unique<Painter_Print_Job>(New_System_Printer(document_name, false));
+}
+
+std::unique_ptr<Print_Job> System_Print_Service::Start_Full_Page_Job(
+    const std::string& document_name) {
+  return std::make_unique<Painter_Print_Job>(New_System_Printer(document_name, true));
 }
 
 bool Pdf_Print_Service::Default_Page_Size(int32_t& width, int32_t& height) {
@@ -224,7 +254,12 @@ bool Pdf_Print_Service::Default_Page_Size(int32_t& width, int32_t& height) {
 
 std::unique_ptr<Print_Job> Pdf_Print_Service::Start_Job(const std::string& document_name) {
   last_document_ = document_name;
-  return std::make_unique<Painter_Print_Job>(New_Pdf_Printer(path_, document_name));
+  return std::make_unique<Painter_Print_Job>(New_Pdf_Printer(path_, document_name, false));
+}
+
+std::unique_ptr<Print_Job> Pdf_Print_Service::Start_Full_Page_Job(const std::string& document_name) {
+  last_document_ = document_name;
+  return std::make_unique<Painter_Print_Job>(New_Pdf_Printer(path_, document_name, true));
 }
 
 void Install_System_Print_Service() {

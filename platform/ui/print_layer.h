@@ -38,6 +38,7 @@ class Painter_Print_Job final : public Print_Job {
   double Page_Height() const override;
   void New_Page() override;
   void End_Doc() override;
+  void Abort_Doc() override;
 
  private:
   void Begin();
@@ -59,6 +60,7 @@ class System_Print_Service final : public Print_Service {
   std::string Default_Printer_Name() override;
   bool Default_Page_Size(int32_t& width, int32_t& height) override;
   std::unique_ptr<Print_Job> Start_Job(const std::string& document_name) override;
+  std::unique_ptr<Print_Job> Start_Full_Page_Job(const std::string& document_name) override;
 };
 
 // One printer that writes every job to a PDF file (A4 portrait), replacing the file each time.
@@ -69,6 +71,7 @@ class Pdf_Print_Service final : public Print_Service {
   std::string Default_Printer_Name() override { return "PDF file"; }
   bool Default_Page_Size(int32_t& width, int32_t& height) override;
   std::unique_ptr<Print_Job> Start_Job(const std::string& document_name) override;
+  std::unique_ptr<Print_Job> Start_Full_Page_Job(const std::string& document_name) override;
   const std::string& Path() const { return path_; }
   // The document name of the last job started.
   const std::string& Last_Document_Name() const { return last_document_; }

@@ -70,6 +70,7 @@ class Recording_Job final : public Print_Job {
   void End_Doc() override {
     if (fail_) Raise(Printer_Error);
   }
+  void Abort_Doc() override {}
 
  private:
   std::vector<Printed>& out_;

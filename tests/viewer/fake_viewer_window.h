@@ -104,6 +104,10 @@ class Fake_Viewer_Window final : public Viewer_window {
   void Set_picture_pointer(bool magnifier) override { picture_magnifier = magnifier; }
   void Arrange_Layout(bool) override { ++layouts_arranged; }
   void Print_Place_string(const std::string& place) override { places_stamped.push_back(place); }
+  void Handle_Print_results() override { ++print_commands; }
+  void Handle_Print_Single() override { ++print_commands; }
+  void Handle_Print_Series() override { ++print_commands; }
+  void Print_Series_HD() override { ++print_commands; }
 
   int32_t slider_value = 1;
   int32_t slider_min = 1;
@@ -112,6 +116,7 @@ class Fake_Viewer_Window final : public Viewer_window {
   int32_t slider_small_change = 1;
   int refreshes = 0;
   int popups = 0;
+  int print_commands = 0;
   // A real results window to fill instead of the table of rows.
   Results_rows* results_window = nullptr;
   // The place numbers stamped on the picture, in order.

@@ -1,0 +1,465 @@
+// Printing end to end in the real windows: the three print items of the results window and its
+// printer test, sent to the print layer's PDF file printer and read back with poppler's tools,
+// or shown in "Printer preview"; no printer at all; a printer that refuses the job; the event
+// logo.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/dialogs.h"
+#include "platform/print.h"
+#include "platform/ui/print_layer.h"
+#include "results/form_lcs_preview.h"
+#include "results/frm_results.h"
+#include "results/print_state.h"
+#include "shell/print_grid.h"
+#include "tests/fixtures/recording_builder.h"
+#include "tests/fixtures/test_pictures.h"
+#include "tests/shell/shell_test_support.h"
+#include "viewer/canvas_box.h"
+#include "viewer/time_taking.h"
+#include "viewer/viewer.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell_Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+int Grey(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+
+// No ink in the rectangle (pixels), apart from light anti-aliasing.
+bool Blank(const QImage& image, const QRect& rect) {
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      if (Grey(image, x, y) < 230) return false;
+    }
+  }
+  return true;
+}
+
+class Print_Test : public test::Shell_Test {
+ protected:
+  void SetUp() override {
+    Shell_Test::SetUp();
+    pdf_ = folder_ / "job.pdf";
+    service_ = std::make_unique<Pdf_Print_Service>(pdf_.string());
+    previous_ = Set_Print_Service(service_.get());
+    g_App_Title = "Zevarine HDMI";
+    Set_Default_Dialog_Title(g_App_Title);
+    g_Print_Footer.clear();
+    g_Logo_File.clear();
+    g_Logo_Loaded = false;
+    g_Event_Name = "Sj\u00F6f\u00E4lt Regatta";
+    g_Print_Target = Print_Target::None;
+    g_Print_Preview = false;
+  }
+  void TearDown() override {
+    Shell_Test::TearDown();
+    Abort_Print_Job();
+    Set_Print_Service(previous_);
+    g_Event_Name.clear();
+    g_Compiled = false;
+  }
+
+  // A 720 x 576 recording of 12 frames and 12 lanes, opened in the main window.
+  void Open(const std::string& name = "Heat12_1030.qv3") {
+    test::Recording_Plan plan;
+    plan.frames = 12;
+    plan.header.num_lanes = "12";
+    plan.header.event_name = "Spring regatta";
+    const fs::path path = folder_ / name;
+    test::Make_Recording(plan).Write(path);
+    window->Handle_Open_File(path.string());
+    ASSERT_TRUE(g_Video_File->File_open());
+    g_Video_File->Update_Heat_ID(1, "12");
+  }
+  void Show_Field(int field) {
+    window->Set_slider_value(field);
+    Slider_play_Scroll();
+  }
+  // Ten lanes timed, place 10 in lane 12, and lane 10 disqualified.
+  void Take_Ten_Times() {
+    const int lanes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
+    for (int place = 1; place <= 10; ++place) {
+      Show_Field(2 * place);
+      Attach_Time(static_cast<int16_t>(lanes[place - 1]), 0, false);
+    }
+    Attach_Time(10, Time_DSQ, false);
+  }
+
+  Frm_results& Results() const {
+    return *dynamic_cast<Frm_results*>(Loaded_Window(Frm_results::Form_Name));
+  }
+  void Choose_Printer(bool printer) {
+    Results().findChild<QRadioButton*>(printer ? "Opt_printer_1" : "Opt_printer_0")->click();
+  }
+  void Item(const char* name) { Results().findChild<QAction*>(name)->trigger(); }
+
+  std::string Pdf_Text(bool layout = false) const {
+    return Shell_Output(std::string("pdftotext ") + (layout ? "-layout " : "") + pdf_.string() + " -");
+  }
+  // The page at 72 dots per inch: one pixel to the point, 20 twips.
+  QImage Pdf_Page(int dpi = 72) const {
+    const fs::path png = folder_ / "page";
+    Shell_Output("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile " + pdf_.string() + " " +
+        png.string());
+    return QImage(QString::fromStdString(png.string() + ".png"));
+  }
+  int Pdf_Images() const {
+    const std::string list = Shell_Output("pdfimages -list " + pdf_.string());
+    int n = 0;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+      const auto words = Words(line);
+      n += words.size() > 2 && words[2] == "image";
+    }
+    return n;
+  }
+
+  fs::path pdf_;
+  std::unique_ptr<Pdf_Print_Service> service_;
+  Print_Service* previous_ = nullptr;
+};
+
+TEST_F(Print_Test, SinglePictureIsTheFieldOnScreenInsideThePrintArea) {
+  Load_Shown();
+  Open();
+  Show_Field(5);
+  Choose_Printer(true);
+  Item("item_print");
+  ASSERT_TRUE(fs::exists(pdf_));
+  EXPECT_FALSE(Print_Job_Active());
+  const std::string heat = g_Video_File->heat_id(1);
+  EXPECT_EQ(service_->Last_Document_Name(), "Sjofalt Regatta Heat " + heat + " Single");
+  EXPECT_EQ(Default_Dialog_Title(), g_App_Title);
+
+  const std::string text = Pdf_Text();
+  EXPECT_NE(text.find("Heat = " + heat), std::string::npos) << text;
+  EXPECT_NE(text.find("Video field no: 5"), std::string::npos) << text;
+  EXPECT_EQ(Count(text, "Printed by "), 1) << text;
+  EXPECT_EQ(Count(text, "/Printer: PDF file"), 1) << text;
+
+  // The frame at 5% and 95% across, 2% and 95% down of the page (twips / 20 = points).
+  const QImage page = Pdf_Page(144);
+  ASSERT_EQ(page.width(), 1190);  // 595.3 points
+  const auto px = [](double twips) { return static_cast<int>(twips / 20.0 * 2 + 0.5); };
+  auto dark_near = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        if (Grey(page, x + dx, y + dy) < 160) return true;
+      }
+    }
+    return false;
+  };
+  for (double f : {0.2, 0.5, 0.8}) {
+    const int x = px(g_Print_Left + f * (g_Print_Right - g_Print_Left));
+    const int y = px(g_Print_Top + f * (g_Print_Bottom - g_Print_Top));
+    EXPECT_TRUE(dark_near(x, px(0.02 * g_Page_Height))) << f;
+    EXPECT_TRUE(dark_near(x, px(0.95 * g_Page_Height))) << f;
+    EXPECT_TRUE(dark_near(px(0.05 * g_Page_Width), y)) << f;
+    EXPECT_TRUE(dark_near(px(0.95 * g_Page_Width), y)) << f;
+  }
+
+  // The picture: the canvas of Picture_large, at its proportions, between the text and the
+  // footer, no wider than the print area.
+  QImage probe(10, 10, QImage::Format_RGB32);
+  double h = 0;
+  {
+    Painter_Print_Job job(&probe);
+    job.Font_Size(16);
+    h = std::nearbyint(job.Text_Height("Heat"));
+    job.End_Doc();
+  }
+  const QImage canvas = window->Picture_Box().Canvas().copy();
+  const double left = g_Print_Left + 100;
+  const double top = g_Print_Top_Y + 2 * h;
+  double height = Footer_Y_position - top;
+  double width = height * canvas.width() / canvas.height();
+  if (width > g_Print_Right - 100 - left) {
+    width = g_Print_Right - 100 - left;
+    height = width * canvas.height() / canvas.width();
+  }
+  EXPECT_LE(left + width, g_Print_Right);
+  EXPECT_LE(top + height, Footer_Y_position);
+  const QImage expected = canvas.scaled(px(width), px(height), Qt::IgnoreAspectRatio,
+                                        Qt::SmoothTransformation);
+  double difference = 0;
+  int samples = 0;
+  for (int j = 1; j < 10; ++j) {
+    for (int i = 1; i < 10; ++i) {
+      const int x = expected.width() * i / 10;
+      const int y = expected.height() * j / 10;
+      difference += std::abs(qGray(expected.pixel(x, y)) - Grey(page, px(left) + x, px(top) + y));
+      ++samples;
+    }
+  }
+  EXPECT_LT(difference / samples, 24);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Print_Test, ResultSheetRowsAndTheSeriesPictures) {
+  Load_Shown();
+  Open();
+  Take_Ten_Times();
+  Choose_Printer(true);
+  Item("item_print_results");
+  ASSERT_TRUE(fs::exists(pdf_));
+  const std::string heat = g_Video_File->heat_id(1);
+  EXPECT_EQ(service_->Last_Document_Name(), "Sjofalt Regatta Heat: " + heat + " Results");
+  EXPECT_EQ(Results().Job_Kind(), "Results");
+
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(Pdf_Text(true));
+  bool table = false;
+  for (std::string line; std::getline(lines, line);) {
+    const auto words = Words(line);
+    if (words.size() >= 4 && words[0] == "Place" && words[3] == "Diff.") {
+      table = true;
+      continue;
+    }
+    if (table && !words.empty() && std::isdigit(static_cast<unsigned char>(words[0][0]))) {
+      rows.push_back(words);
+    }
+  }
+  ASSERT_EQ(rows.size(), 11u);
+  for (int place = 1; place <= 10; ++place) {
+    const auto& row = rows[static_cast<size_t>(place - 1)];
+    ASSERT_EQ(row.size(), 4u) << place;
+    EXPECT_EQ(row[0], std::to_string(place));
+    EXPECT_EQ(row[1], Results().Cell(place - 1, Results_rows::Column::Lane));
+    EXPECT_EQ(row[2], Words(Results().Cell(place - 1, Results_rows::Column::Time)).at(0));
+    EXPECT_EQ(row[3], Words(Results().Cell(place - 1, Results_rows::Column::Delta)).at(0));
+  }
+  EXPECT_EQ(rows[9][1], "12");
+  EXPECT_EQ(rows[10], (std::vector<std::string>{"11", "10", "Disqualified"}));
+  // Fixed pitch: "Disqualified" starts where the times start (the time labels begin with a
+  // blank, and the status follows the lane with one more).
+  const std::string layout = Pdf_Text(true);
+  const size_t tenth = layout.rfind('\n', layout.find("00:00,38")) + 1;
+  const size_t eleventh = layout.rfind('\n', layout.find("Disqualified")) + 1;
+  EXPECT_EQ(layout.find("Disqualified") - eleventh, layout.find("00:00,38") - tenth) << layout;
+
+  // Nothing below the table: the three header pictures alone, and white paper.
+  EXPECT_EQ(Pdf_Images(), 3);
+  const QImage page = Pdf_Page();
+  const int below = Results().Y_Pos_After_Results() / 20 + 2;
+  EXPECT_TRUE(Blank(page, QRect(QPoint(static_cast<int>(g_Print_Left / 20) + 3, below),
+                                QPoint(static_cast<int>(g_Print_Right / 20) - 3,
+                                       Footer_Y_position / 20 - 3))));
+
+  // The series: the same table and a picture per timed lane, each its goal field stamped.
+  Item("item_print_series");
+  EXPECT_EQ(service_->Last_Document_Name(), "Sjofalt Regatta Heat: " + heat + " Series");
+  EXPECT_EQ(Pdf_Images(), 3 + 10);
+  const std::string text = Pdf_Text();
+  EXPECT_EQ(Count(text, "Printed by "), 1);
+  EXPECT_EQ(Count(text, "Results for Heat: " + heat), 1);
+  // The viewer is left on the last place's goal field.
+  EXPECT_EQ(window->Slider_value(), Go_to_Goal_field(10));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Print_Test, WithoutAPrinterEverythingEndsInThePreview) {
+  Set_Print_Service(nullptr);
+  Load_Shown();
+  EXPECT_EQ(g_Printer_Count, 0);
+  EXPECT_EQ(g_Page_Width, 11904);
+  EXPECT_EQ(g_Page_Height, 16834);
+  EXPECT_FLOAT_EQ(g_Print_Left, 595.2f);
+  EXPECT_FLOAT_EQ(g_Print_Top, 336.68f);
+  EXPECT_FLOAT_EQ(g_Print_Right, 11308.8f);
+  EXPECT_FLOAT_EQ(g_Print_Bottom, 15992.3f);
+  EXPECT_TRUE(g_Print_Footer.empty());
+  Open();
+  Take_Ten_Times();
+  auto* printer = Results().findChild<QRadioButton*>("Opt_printer_1");
+  EXPECT_FALSE(printer->isEnabled());
+  EXPECT_EQ(printer->text(), "No printer");
+
+  Item("item_print_series");
+  auto* preview = dynamic_cast<Form_LCS_preview*>(Loaded_Window(Form_LCS_preview::Form_Name));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->windowTitle(), "Printer preview");
+  const QImage series = preview->Picture();
+  ASSERT_FALSE(series.isNull());
+  EXPECT_EQ(Default_Dialog_Title(), g_App_Title);
+
+  Item("item_print_results");
+  const QImage sheet = preview->Picture();
+  // The page's own scale: twips / 7.5 pixels. Pictures below the table in the first print,
+  // none on the second.
+  const int below = static_cast<int>(Results().Y_Pos_After_Results() / 7.5) + 4;
+  const QRect grid(QPoint(static_cast<int>(g_Print_Left / 7.5) + 4, below),
+                   QPoint(static_cast<int>(g_Print_Right / 7.5) - 4,
+                          static_cast<int>(Footer_Y_position / 7.5) - 4));
+  EXPECT_FALSE(Blank(series, grid));
+  EXPECT_TRUE(Blank(sheet, grid));
+  // The drawn page fills the window.
+  QImage shown(preview->size(), QImage::Format_RGB32);
+  preview->render(&shown);
+  EXPECT_LT(qGray(shown.pixel(shown.width() / 20, shown.height() / 2)), 200);  // the frame
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Print_Test, NoRecordingNoPage) {
+  Load_Shown();
+  dialogs.Expect_Message("No file open!");
+  dialogs.Expect_Message("No file open!");
+  dialogs.Expect_Message("No file open!");
+  window->Handle_Print_Single();
+  window->Handle_Print_results();
+  window->Handle_Print_Series();
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_FALSE(Print_Job_Active());
+}
+
+TEST_F(Print_Test, AFailingHeaderLeavesNoPageBehind) {
+  Load_Shown();
+  Open();
+  Choose_Printer(true);
+  Pdf_Print_Service refusing((folder_.path() / "no such folder" / "job.pdf").string());
+  Set_Print_Service(&refusing);
+  dialogs.Expect_Message("Printer error");
+  Item("item_print_results");
+  const std::string heat = g_Video_File->heat_id(1);
+  ASSERT_EQ(dialogs.Prompts().size(), 1u);
+  EXPECT_EQ(dialogs.Prompts()[0].title, "Sjofalt Regatta Heat: " + heat + " Results");
+  EXPECT_FALSE(fs::exists(refusing.Path()));
+  EXPECT_FALSE(Print_Job_Active());
+  EXPECT_EQ(Default_Dialog_Title(), g_App_Title);
+
+  // The next page is whole and its own.
+  Set_Print_Service(service_.get());
+  Item("item_print");
+  const std::string text = Pdf_Text();
+  EXPECT_EQ(Count(text, "Printed by "), 1);
+  EXPECT_EQ(Count(text, "Results for Heat"), 0);
+  EXPECT_NE(text.find("Video field no: "), std::string::npos);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The logo in the main window, the setting, and the title band of a printed page.
+TEST_F(Print_Test, EventLogoTable) {
+  const fs::path jpeg = folder_.path() / "logo" / "club.JPG";
+  fs::create_directories(jpeg.parent_path());
+  const auto bytes = test::Make_JPEG(test::Rgb_Picture::Solid(300, 100, {220, 0, 0}));
+  test::Write_Bytes(jpeg, std::string(bytes.begin(), bytes.end()));
+  const fs::path corrupt = folder_.path() / "logo" / "broken.jpg";
+  test::Write_Bytes(corrupt, "not a picture");
+
+  Load_Shown();
+  Open();
+  QWidget* logo = window->Control("Picture_logo");
+  // The title band's colour on the preview page, a little inside its top-left corner.
+  auto band = [&] {
+    Item("item_printer_test");
+    auto* preview = dynamic_cast<Form_LCS_preview*>(Loaded_Window(Form_LCS_preview::Form_Name));
+    const QImage page = preview->Picture();
+    return page.pixelColor(static_cast<int>((g_Print_Left + 100) / 7.5) + 6,
+                           static_cast<int>(0.03 * g_Page_Height / 7.5) + 4);
+  };
+  const QColor grey(224, 224, 224);
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> setting;  // nothing: the key is absent
+    bool loaded;
+  };
+  const Case cases[] = {{"none", std::nullopt, false},
+                        {"N/A", "N/A", false},
+                        {"JPEG", jpeg.string(), true},
+                        {"corrupt", corrupt.string(), false}};
+  for (const Case& c : cases) {
+    if (c.setting) Write_Ini("Canoe", "event_logo", *c.setting, g_Ini_File);
+    window->Load_logo();
+    EXPECT_EQ(g_Logo_Loaded, c.loaded) << c.name;
+    EXPECT_EQ(logo->isVisible(), c.loaded) << c.name;
+    EXPECT_EQ(band() == grey, !c.loaded) << c.name;
+    if (c.loaded) {
+      EXPECT_GT(band().red(), 180) << c.name;
+    }
+  }
+
+  // Chosen in the dialog, which starts in the logo's folder; then cancelled: gone.
+  dialogs.Expect_Open_File(jpeg.string());
+  window->Menu_Click("item_select_logo_file");
+  EXPECT_TRUE(fs::equivalent(dialogs.Prompts().back().request.initial_folder, jpeg.parent_path()));
+  EXPECT_EQ(dialogs.Prompts().back().request.title, "Select Logo File");
+  EXPECT_NE(dialogs.Prompts().back().request.filter.find("*.JPG"), std::string::npos);
+  EXPECT_TRUE(g_Logo_Loaded);
+  EXPECT_TRUE(logo->isVisible());
+  EXPECT_EQ(Read_Ini("Canoe", "event_logo", g_Ini_File, ""), jpeg.string());
+  EXPECT_GT(band().red(), 180);
+  // A logo file gone by print time gives the event name.
+  fs::rename(jpeg, folder_ / "moved.jpg");
+  EXPECT_EQ(band(), grey);
+  fs::rename(folder_ / "moved.jpg", jpeg);
+
+  dialogs.Expect_Open_File(std::nullopt);
+  window->Menu_Click("item_select_logo_file");
+  EXPECT_FALSE(g_Logo_Loaded);
+  EXPECT_FALSE(logo->isVisible());
+  const std::string settings = test::Read_Bytes(g_Ini_File);
+  EXPECT_NE(settings.find("event_logo=\r\n"), std::string::npos) << settings;
+  EXPECT_EQ(band(), grey);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(Print_Grid_Test, TheFivePlacedLanesOnAnA4Page) {
+  const Print_Grid grid = Fit_Print_Grid(10714, 9292, 1.25, 5);
+  EXPECT_EQ(grid.columns, 4);
+  EXPECT_EQ(grid.across, 3);
+  EXPECT_EQ(grid.down, 2);
+  EXPECT_EQ(grid.width, 2678);
+  EXPECT_EQ(grid.height, 3348);
+  // Three columns give 2 x 2.
+  EXPECT_EQ(Num_Prints(10714, 3571), 2);
+  EXPECT_EQ(Num_Prints(9292, 4464), 2);
+  // Sixteen lanes and one row's room: the search goes past ten columns until all fit.
+  const Print_Grid many = Fit_Print_Grid(10714, 1500, 0.8, 16);
+  EXPECT_GT(many.columns, 10);
+  EXPECT_GE(many.across * many.down, 16);
+  // No placed lane: the first candidate, which prints nothing.
+  EXPECT_EQ(Fit_Print_Grid(10714, 9292, 1.25, 0).columns, 3);
+}
+
+}  // namespace
+}  // namespace zv
