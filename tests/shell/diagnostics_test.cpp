@@ -61,6 +61,7 @@ class Recording_Printer final : public Print_Service {
     double Page_Height() const override { return 16834; }
     void New_Page() override {}
     void End_Doc() override { ++printer_.ended; }
+    void Abort_Doc() override {}
 
    private:
     Recording_Printer& printer_;
