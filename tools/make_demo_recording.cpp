@@ -1,7 +1,11 @@
-// make_demo_recording <recording.qv3>: writes the demo heat (tools/demo_heat_scene.h) with the
-// program's own capture-side writer: a new header with the goal line, the lane marks and the
-// heat start, the slot size chosen from sample frames, then 250 interlaced JPEG frames with their
-// capture clocks. Prints the boats' finish moments, which a timekeeper should find.
+// make_demo_recording [--marathon] <recording.qv3>: writes the demo heat (tools/demo_heat_scene.h)
+// with the program's own capture-side writer: a new header with the goal line, the lane marks and
+// the heat start, the slot size chosen from sample frames, then 250 interlaced JPEG frames with
+// their capture clocks. Prints the boats' finish moments, which a timekeeper should find.
+//
+// With --marathon the header marks a marathon recording: the program opens it with the heat
+// registration and set-time windows, and each field shows its capture time of day. The boats
+// are then competitors crossing the line; their times of day are printed.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -33,17 +37,25 @@ int32_t Capture_Mill(int frame) { return demo::Capture_Mill_Base + (frame - 1) *
 int32_t Capture_Local(int frame) { return demo::Local_Mill_Base + (frame - 1) * demo::Frame_Mill; }
 int32_t Capture_Events(int frame) { return demo::Events_Base + frame - 1; }
 
+bool g_Demo_Marathon = false;
+
 void Store_Race_Facts(cls_VideoFile_handler& handler) {
   Cls_XML_header& hdr = handler.Header();
-  hdr.Event_name("Demo regatta, K1 200 m, heat 1");
-  hdr.File_comment1("Demo heat: eight kayaks, finish moments printed by make_demo_recording");
+  if (g_Demo_Marathon) {
+    hdr.Event_name("Demo marathon, K1 10 km");
+    hdr.File_comment1("Demo marathon: eight kayaks, times of day printed by make_demo_recording");
+  } else {
+    hdr.Event_name("Demo regatta, K1 200 m, heat 1");
+    hdr.File_comment1("Demo heat: eight kayaks, finish moments printed by make_demo_recording");
+  }
   const demo::Point top = demo::Goal_Top();
   const demo::Point bottom = demo::Goal_Bottom();
   hdr.Set_Goalline(top.x, top.y, bottom.x, bottom.y);
   hdr.Show_goalline(true);
   hdr.Num_Lanes(demo::Lanes);
   hdr.Start_lane(1);
-  hdr.Lanes_Visible(true);
+  // A marathon has no lanes to mark; the marks stay in the header but are not shown.
+  hdr.Lanes_Visible(!g_Demo_Marathon);
   for (int lane = 1; lane <= demo::Lanes; ++lane) {
     const demo::Point mark = demo::Lane_Mark(lane);
     hdr.Lane_pos(static_cast<int16_t>(lane), mark.x, mark.y);
@@ -120,8 +132,13 @@ void Make(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_demo_recording <recording.qv3>\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "--marathon") {
+    g_Demo_Marathon = true;
+    args.erase(args.begin());
+  }
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: make_demo_recording [--marathon] <recording.qv3>\n");
     return 2;
   }
   // The bow numbers are drawn with a font, which needs the painting side of Qt but no screen.
@@ -131,10 +148,12 @@ int main(int argc, char** argv) {
   // As start-up sets them: new headers carry the race section, new recordings quality 80.
   g_Race_Header = true;
   g_JPEG_Quality = 80;
+  // The header of a recording made in marathon mode says so.
+  g_Marathon_Mode = g_Demo_Marathon;
   // Errors are not trapped here: the first one ends the tool with its message.
   g_Compiled = false;
 
-  const std::filesystem::path target = argv[1];
+  const std::filesystem::path target = args.front();
   // Written beside the target and renamed over it when complete, so that an interrupted run
   // never leaves a half recording that ./run.sh would take for a finished one.
   // The writer keeps a header up to date only for a .qv3 name, so the part file keeps it.
@@ -157,6 +176,20 @@ int main(int argc, char** argv) {
   std::printf("%s: %d frames, 720 x 576 interlaced, elapsed %s s to %s s\n",
               target.string().c_str(), demo::Frames, Seconds(demo::Field_Elapsed_Mill(1)).c_str(),
               Seconds(demo::Field_Elapsed_Mill(2 * demo::Frames)).c_str());
+  if (g_Demo_Marathon) {
+    // The competitors' crossings as the set-time window shows them: the first field with the
+    // bow on the line and its capture time of day (the heat started 35 s before frame 1, at
+    // 14:29:25 by the capture computer's clock).
+    std::printf("boat  colour   first field there  time of day\n");
+    for (const demo::Boat& boat : demo::Boats()) {
+      const int field = demo::Finish_Field(boat);
+      const int32_t day = demo::Local_Mill_Base - demo::First_Frame_Elapsed_Mill +
+                          demo::Field_Elapsed_Mill(field);
+      std::printf("%4d  %-7s  %17d  %02d:%02d:%02d.%03d\n", boat.lane, boat.colour, field,
+                  day / 3600000, day / 60000 % 60, day / 1000 % 60, day % 1000);
+    }
+    return 0;
+  }
   std::printf("lane  colour   bow on the line  first field there  its time\n");
   for (const demo::Boat& boat : demo::Boats()) {
     const int field = demo::Finish_Field(boat);

@@ -171,5 +171,47 @@ TEST_F(CaptureDemoRecording, PrintedFinishTimesAreTheRecordingsElapsedTimes) {
   EXPECT_GE(rows, 6);
 }
 
+// The marathon demo: the same heat in a header that marks a marathon recording with its lane
+// marks hidden; each printed time of day is the capture time of day of the printed field (its
+// frame's, + 20 ms for a second field).
+TEST_F(CaptureDemoRecording, MarathonDemoIsAMarathonRecordingWithItsTimesOfDay) {
+  const fs::path marathon = folder_->path() / "marathon_demo.qv3";
+  const fs::path table = folder_->path() / "marathon_table.txt";
+  const std::string command = Quoted(Tool_Path()) + " --marathon " + Quoted(marathon) + " > " +
+                              Quoted(table) + " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  cls_VideoFile_handler h;
+  h.File_name(marathon.string());
+  h.Open_RGB_File();
+  ASSERT_TRUE(h.File_open());
+  EXPECT_EQ(h.Marathon_mode(), "y");
+  EXPECT_FALSE(h.Lanes_Visible());
+  EXPECT_EQ(h.Num_Frames(), 250);
+
+  std::ifstream in(table);
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    int boat = 0, field = 0, hh = 0, mm = 0, ss = 0, ms = 0;
+    char colour[16] = {};
+    if (std::sscanf(line.c_str(), "%d %15s %d %d:%d:%d.%d", &boat, colour, &field, &hh, &mm, &ss,
+                    &ms) != 7) {
+      continue;
+    }
+    ++rows;
+    h.Read_RGB_sample(static_cast<int16_t>((field + 1) / 2), false);
+    const int32_t day = ((hh * 60 + mm) * 60 + ss) * 1000 + ms;
+    EXPECT_EQ(day, h.QV3_Capture_local() + (field % 2 == 0 ? 20 : 0)) << line;
+  }
+  EXPECT_EQ(rows, 8);
+  h.Close_File();
+
+  cls_VideoFile_handler sprint;
+  sprint.File_name(recording_.string());
+  sprint.Open_RGB_File();
+  EXPECT_EQ(sprint.Marathon_mode(), "n");
+  sprint.Close_File();
+}
+
 }  // namespace
 }  // namespace zv
