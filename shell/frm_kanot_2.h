@@ -52,6 +52,9 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   void Form_Activate();
   void item_exit_Click();
   void Form_Click();
+  // Marathon work without a marathon recording: the results window goes, both marathon windows
+  // come up.
+  void Activate_Marathon();
 
   // ---- Layout
   void Form_Resize();
@@ -83,6 +86,10 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   void item_large_Click();
   void item_misbehave_Click();
   void Marathon_Options();
+  // A loaded results window shows the heat of that letter; the first such one is brought to the
+  // foreground.
+  bool Result_Form_Exists(const std::string& Heat_letter);
+  void Result_Form_Show(const std::string& Heat_letter);
   // Runs the command of a menu item as a click on it would.
   void Menu_Click(const std::string& item);
 
@@ -126,6 +133,7 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   void itemLocalheatstart_Click();
   void item_ange_match_Click();
   void Enter_Event_name();
+  void Set_Camera_Counters_High();
   void item_rename_file_Click();
   void rename_file(const std::string& oldname);
   void item_Delete_File_Click();
@@ -207,6 +215,9 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // The command line as the load kept it. The picture's scale and stretch are the viewer's
   // m_Display_Scale and m_Current_X_stretch (viewer/viewer.h), which the layout sets.
   std::string m_Command_Line;
+  // Two camera counters that Set_Camera_Counters_High raises; nothing reads them.
+  int16_t m_Camera_Counter_1 = 0;
+  int16_t m_Camera_Counter_2 = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

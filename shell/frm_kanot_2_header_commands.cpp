@@ -196,4 +196,9 @@ void Frm_kanot_2::Enter_Event_name() {
   });
 }
 
+void Frm_kanot_2::Set_Camera_Counters_High() {
+  m_Camera_Counter_1 = 99;
+  m_Camera_Counter_2 = 99;
+}
+
 }  // namespace zv

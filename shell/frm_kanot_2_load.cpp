@@ -19,6 +19,7 @@
 #include "core/ui/shutdown.h"
 #include "core/ui/window_hooks.h"
 #include "core/ui/window_registry.h"
+#include "marathon/marathon_windows.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/exit.h"
@@ -158,6 +159,13 @@ void Frm_kanot_2::item_exit_Click() {
 }
 
 void Frm_kanot_2::Form_Click() { SliderPlay_Focus(); }
+
+void Frm_kanot_2::Activate_Marathon() {
+  Trapped("Activate_Marathon of Form frm_kanot_2", [&] {
+    if (QWidget* results = Results_Window(false)) results->hide();
+    Show_Marathon_Windows(true, this);
+  });
+}
 
 void Frm_kanot_2::Update_Form_Caption() {
   Trapped("Update_form_caption of Form frm_kanot_2", [&] {

@@ -16,9 +16,11 @@
 #include "core/key_states.h"
 #include "core/settings.h"
 #include "core/ui/window_hooks.h"
+#include "core/ui/window_registry.h"
 #include "core/ui/window_utils.h"
 #include "platform/dialogs.h"
 #include "platform/vb_error.h"
+#include "results/frm_results.h"
 #include "shell/field_slider.h"
 #include "shell/frm_kanot_2.h"
 #include "shell/screen_choice.h"
@@ -43,6 +45,16 @@ float Stretch_Of(const std::string& caption) {
     if (c == ',') c = '.';
   }
   return std::stof(number);
+}
+
+// The first loaded results window that shows the heat of that letter.
+Frm_results* Result_Form_Of(const std::string& Heat_letter) {
+  for (QWidget* window : Loaded_Windows()) {
+    if (window->objectName() != QLatin1String(Frm_results::Form_Name)) continue;
+    auto* results = dynamic_cast<Frm_results*>(window);
+    if (results && results->m_Result_Heat_Letter() == Heat_letter) return results;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -201,6 +213,21 @@ void Frm_kanot_2::Marathon_Options() {
     Set_text("Frm_options", "Goalline options");
     Set_Top_Twips(capture, Bottom_Twips(play) + 80);
     frame_controls_->resize(frame_controls_->width(), Twips_To_Pixels(Bottom_Twips(capture)) + 20);
+  });
+}
+
+bool Frm_kanot_2::Result_Form_Exists(const std::string& Heat_letter) {
+  return Trapped("result_form_exsts of Form Frm_kanot_2",
+                 [&] { return Result_Form_Of(Heat_letter) != nullptr; });
+}
+
+void Frm_kanot_2::Result_Form_Show(const std::string& Heat_letter) {
+  Trapped("result_form_show of Form Frm_kanot_2", [&] {
+    Frm_results* results = Result_Form_Of(Heat_letter);
+    if (!results) return;
+    results->show();
+    results->raise();
+    results->activateWindow();
   });
 }
 

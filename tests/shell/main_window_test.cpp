@@ -285,6 +285,49 @@ TEST_F(MainWindow, MarathonLayoutKeepsTheDesignNumbers) {
   EXPECT_EQ(w.Text("Frm_options"), "Goalline options");
 }
 
+TEST_F(MainWindow, ActivateMarathonHidesTheResultsAndShowsBothMarathonWindows) {
+  Frm_kanot_2& w = Load_Shown();
+  QWidget& results = Form<Frm_results>();
+  results.show();
+  g_Marathon_Folder = g_AppData_Folder;
+  g_Marathon_XML_File = folder_ / "marathon.xml";
+  g_Marathon_Mode = true;
+  dialogs.Expect_Message("No Marathon XML file found!");
+  dialogs.Expect_Message("Created a new Marathon result file");
+  dialogs.Allow_Message("No Marathon file! (smf)");
+  w.Activate_Marathon();
+  g_Marathon_Mode = false;
+  EXPECT_TRUE(IsLoaded("Frm_results"));
+  EXPECT_FALSE(results.isVisible());
+  ASSERT_TRUE(IsLoaded("Form_Zevarine_marathon"));
+  EXPECT_TRUE(Loaded_Window("Form_Zevarine_marathon")->isVisible());
+  EXPECT_TRUE(Loaded_Window("Frm_Zevarine_Marathon_settime")->isVisible());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, ResultFormByHeatLetter) {
+  Frm_kanot_2& w = Load();
+  EXPECT_FALSE(w.Result_Form_Exists("A"));
+  w.Result_Form_Show("A");
+  Frm_results& results = Form<Frm_results>();
+  results.hide();
+  results.Set_Heat_Letter("B");
+  EXPECT_TRUE(w.Result_Form_Exists("B"));
+  for (const char* other : {"A", "b", "", "B "}) EXPECT_FALSE(w.Result_Form_Exists(other)) << other;
+  w.Result_Form_Show("A");
+  EXPECT_FALSE(results.isVisible());
+  w.Result_Form_Show("B");
+  EXPECT_TRUE(results.isVisible());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, CameraCountersGoTo99) {
+  Frm_kanot_2& w = Load();
+  w.Set_Camera_Counters_High();
+  EXPECT_EQ(w.m_Camera_Counter_1, 99);
+  EXPECT_EQ(w.m_Camera_Counter_2, 99);
+}
+
 // ---- Menus
 
 TEST_F(MainWindow, AltClickOnFormFlipsExtrasAndDebugEachOnItsOwn) {
