@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -102,6 +103,18 @@ void Form_Zevarine_marathon::Build_Controls() {
   Shape_circle_->setStyleSheet(QStringLiteral("background: red; border-radius: 8px;"));
   Place(Shape_circle_, 4920, 240, 375, 255);
   Shape_circle_->hide();
+  // Two buttons of a start and stop of heats that the window no longer offers; they stay hidden.
+  auto hidden_button = [this](const char* name, const QString& caption, int left, int top) {
+    auto* button = new QPushButton(caption, client_);
+    button->setObjectName(QString::fromLatin1(name));
+    Place(button, left, top, 735, 375);
+    button->hide();
+    return button;
+  };
+  connect(hidden_button("Cmd_start", QStringLiteral("Start"), 5040, 120), &QPushButton::clicked,
+          this, [this] { Cmd_start_Click(); });
+  connect(hidden_button("Cmd_stop", QStringLiteral("Stop"), 5160, 0), &QPushButton::clicked, this,
+          [this] { Cmd_stop_Click(); });
 
   Frame_Zevarine_data_ = Make_Frame(client_, "Frame_Zevarine_data", QStringLiteral("Front office data folder"));
   Place(Frame_Zevarine_data_, 120, 720, 6375, 615);

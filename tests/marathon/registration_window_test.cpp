@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 
 #include "platform/key_state.h"
+#include "platform/twips.h"
 #include "tests/marathon/marathon_env.h"
 #include "tests/support/fake_clock.h"
 #include "viewer/viewer.h"
@@ -105,6 +107,31 @@ TEST_F(RegistrationWindow, ARowClickFillsTheSetTimeHeatLabels) {
   EXPECT_EQ(settime.findChild<QLabel*>("Lbl_heatID")->text(), "M3");
   EXPECT_EQ(settime.findChild<QLabel*>("Lbl_heatname")->text(), "Men");
   EXPECT_EQ(settime.findChild<QLabel*>("Label_starttime")->text(), "14:30:00");
+}
+
+TEST_F(RegistrationWindow, HiddenStartDoesNothingAndHiddenStopSavesAndRefills) {
+  Form_Zevarine_marathon& form = Registration_With_New_Plan();
+  auto* start = form.findChild<QPushButton*>("Cmd_start");
+  auto* stop = form.findChild<QPushButton*>("Cmd_stop");
+  ASSERT_TRUE(start && stop);
+  EXPECT_EQ(start->text(), "Start");
+  EXPECT_EQ(stop->text(), "Stop");
+  EXPECT_FALSE(start->isVisibleTo(&form));
+  EXPECT_FALSE(stop->isVisibleTo(&form));
+  EXPECT_EQ(start->pos(), QPoint(Twips_To_Pixels(5040), Twips_To_Pixels(120)));
+  EXPECT_EQ(stop->pos(), QPoint(Twips_To_Pixels(5160), 0));
+
+  // A name typed is in the plan, not yet in the file.
+  Type(form.Name_Box(2), "Women");
+  const std::string before = Read_File(g_Marathon_XML_File);
+  EXPECT_EQ(before.find("Women"), std::string::npos);
+  start->click();
+  EXPECT_EQ(Read_File(g_Marathon_XML_File), before);
+  stop->click();
+  EXPECT_NE(Read_File(g_Marathon_XML_File).find("<heat_name>Women</heat_name>"),
+            std::string::npos);
+  EXPECT_EQ(form.Name_Box(2)->text(), "Women");
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
