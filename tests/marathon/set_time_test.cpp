@@ -35,11 +35,11 @@ class SetTime : public Marathon_Test {
     ASSERT_EQ(plan.Save(g_Marathon_XML_File), 0);
   }
   // A marathon recording whose first field was captured 65 s after the start.
-  std::string Make_Marathon_Recording(const std::string& name) {
+  std::string Make_Marathon_Recording(const std::string& name, int frames = 6) {
     Recording_Plan plan;
     plan.width = 64;
     plan.height = 48;
-    plan.frames = 6;
+    plan.frames = frames;
     plan.header.marathon_mode = "y";
     plan.first_local_time = Start_1430 + 65000;
     const std::string path = folder_ / name;
@@ -112,6 +112,7 @@ TEST_F(SetTime, EntriesDuplicatesAndARestart) {
     return std::string(n.name()) == "heat" && std::string(n.attribute("id").value()) == "M1";
   });
   ASSERT_TRUE(heat);
+  EXPECT_STREQ(heat.attribute("start_time").value(), "14:30:00");
 
   clock.Advance(1999);
   Set_Time("8");
@@ -157,6 +158,62 @@ TEST_F(SetTime, EntriesDuplicatesAndARestart) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   dialogs.Expect_Message("Loaded existing Marathon results file\r\n2 Competitor entries");
   EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+  EXPECT_TRUE(errors.empty());
+}
+
+// The earlier entry of a duplicate lies in another recording: "Show earlier entry" opens it at
+// the entry's field with the slider over its fields, and "Do nothing" brings back the recording
+// and field on screen before. When that recording is gone, a message says so and the current one
+// stays.
+TEST_F(SetTime, AnEarlierEntryInAnotherRecordingIsShownAndLeft) {
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
+  Write_Plan();
+  Load_Shown();
+  const std::string first = Make_Marathon_Recording("Marathon_Heat1_a.qv3", 6);
+  const std::string second = Make_Marathon_Recording("Marathon_Heat1_b.qv3", 10);
+  dialogs.Expect_Message("Created a new Marathon result file");
+  window->Handle_Open_File(first);
+  QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+  Show_Field(5);
+  Set_Time("7");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+
+  window->Handle_Open_File(second);
+  ASSERT_EQ(g_Video_File->File_name(), second);
+  ASSERT_EQ(window->Slider_max(), 20);
+  Show_Field(11);
+  clock.Advance(2000);
+  On_Dialog([&](frm_dualentry& dialog) {
+    Click(dialog, "Command_show_old");
+    EXPECT_EQ(g_Video_File->File_name(), first);
+    EXPECT_EQ(window->Slider_value(), 5);
+    EXPECT_EQ(window->Slider_max(), 12);
+    EXPECT_EQ(window->Text("Lbl_frameno"), "0005");
+    Click(dialog, "CancelButton");
+  });
+  Set_Time("7");
+  EXPECT_EQ(g_Video_File->File_name(), second);
+  EXPECT_EQ(window->Slider_value(), 11);
+  EXPECT_EQ(window->Slider_max(), 20);
+  pugi::xml_document doc;
+  EXPECT_EQ(std::string(Entry(doc, "7").child_value("video_file")), first);
+
+  // The first recording is gone: the second stays on screen.
+  fs::remove(first);
+  clock.Advance(2000);
+  On_Dialog([&](frm_dualentry& dialog) {
+    dialogs.Expect_Message("The recording " + first + " is not there; " + second +
+                           " stays on screen");
+    Click(dialog, "Command_show_old");
+    EXPECT_EQ(g_Video_File->File_name(), second);
+    EXPECT_EQ(window->Slider_value(), 11);
+    Click(dialog, "CancelButton");
+  });
+  Set_Time("7");
+  EXPECT_EQ(g_Video_File->File_name(), second);
+  EXPECT_EQ(window->Slider_value(), 11);
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
   EXPECT_TRUE(errors.empty());
 }
 
