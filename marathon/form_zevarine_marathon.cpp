@@ -133,6 +133,8 @@ void Form_Zevarine_marathon::Build_Controls() {
 
   Frame_classes_ = Make_Frame(client_, "Frame_classes", QStringLiteral("Classes"));
   Place(Frame_classes_, 120, 1320, 5772, 1000);
+  // The frame covers what lies behind it (Label1) between its boxes, as a frame did.
+  Frame_classes_->setAutoFillBackground(true);
   Frame_classes_->installEventFilter(this);
   Label_heats_ = Make_Label(Frame_classes_, QStringLiteral("Label_heats"),
                             QStringLiteral("Heat ID    Heat Name                                   "
