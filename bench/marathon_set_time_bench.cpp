@@ -47,7 +47,8 @@ class Pressing_Clock final : public Clock_Source {
 };
 
 std::filesystem::path Folder() {
-  return std::filesystem::temp_directory_path() / ("marathon_set_time_bench." + std::to_string(getpid()));
+  return std::filesystem::temp_directory_path() /
+         ("marathon_set_time_bench." + std::to_string(getpid()));
 }
 
 std::string Read_All(const std::string& path) {
@@ -66,8 +67,8 @@ void Write_Result_File(const std::string& path) {
   for (int n = 1; n <= kEntries; ++n) {
     const int mill = 3600000 + 1370 * n;
     char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%d:%02d:%02d,%02d", mill / 3600000,
-                  mill / 60000 % 60, mill / 1000 % 60, mill % 1000 / 10);
+    std::snprintf(elapsed, sizeof elapsed, "%d:%02d:%02d,%02d", mill / 3600000, mill / 60000 % 60,
+                  mill / 1000 % 60, mill % 1000 / 10);
     char frame[8];
     std::snprintf(frame, sizeof frame, "%04d", n % 9000 + 1);
     doc.Create_Competitor_Node("M1", std::to_string(n), elapsed, {}, {},

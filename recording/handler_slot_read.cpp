@@ -107,8 +107,8 @@ void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
             // small read per slot.
             const int64_t slot_end = int64_t{position} - 1 + m_Sample_Size;
             if (slot_end > m_Slot_File_End) m_Slot_File_End = File_Length(m_Fd);
-            m_Sample_Complete = Read_RGB_Sample_Head(m_Fd, position, m_Sample_Size,
-                                                     m_Slot_File_End, m_Sample) == Slot_Read::OK;
+            m_Sample_Complete = Read_RGB_Sample_Head(m_Fd, position, m_Sample_Size, m_Slot_File_End,
+                                                     m_Sample) == Slot_Read::OK;
           }
           if (!m_Sample_Complete) Clear_Sample(m_Sample);
           m_Last_Sample_Num = n;

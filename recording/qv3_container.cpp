@@ -158,8 +158,8 @@ bool Read_RGB_Sample_Area(int fd, int64_t position, RGB_Sample& sample) {
   sample.Area.resize(area_size);
   bool whole = true;
   if (area_size > 0) {
-    whole = Pread_Full(fd, sample.Area.data(), area_size, offset + qv3::Slot_Area_Offset) ==
-            area_size;
+    whole =
+        Pread_Full(fd, sample.Area.data(), area_size, offset + qv3::Slot_Area_Offset) == area_size;
   }
   uint8_t end_marker[4] = {0, 0, 0, 0};
   whole = Pread_Full(fd, end_marker, sizeof end_marker,

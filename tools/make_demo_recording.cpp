@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
     std::printf("boat  colour   first field there  time of day\n");
     for (const demo::Boat& boat : demo::Boats()) {
       const int field = demo::Finish_Field(boat);
-      const int32_t day = demo::Local_Mill_Base - demo::First_Frame_Elapsed_Mill +
-                          demo::Field_Elapsed_Mill(field);
+      const int32_t day =
+          demo::Local_Mill_Base - demo::First_Frame_Elapsed_Mill + demo::Field_Elapsed_Mill(field);
       std::printf("%4d  %-7s  %17d  %02d:%02d:%02d.%03d\n", boat.lane, boat.colour, field,
                   day / 3600000, day / 60000 % 60, day / 1000 % 60, day % 1000);
     }

@@ -60,7 +60,8 @@ class SetTime : public Marathon_Test {
   pugi::xml_node Entry(pugi::xml_document& doc, const char* nbr) {
     doc.load_file(Settime().Temp_Result_File().c_str());
     return doc.find_node([nbr](const pugi::xml_node& n) {
-      return std::string(n.name()) == "competitor" && std::string(n.attribute("nbr").value()) == nbr;
+      return std::string(n.name()) == "competitor" &&
+             std::string(n.attribute("nbr").value()) == nbr;
     });
   }
   // Runs `steps` on the duplicate dialog once it is up.
@@ -105,7 +106,8 @@ TEST_F(SetTime, EntriesDuplicatesAndARestart) {
   pugi::xml_document doc;
   pugi::xml_node entry = Entry(doc, "7");
   ASSERT_TRUE(entry);
-  EXPECT_EQ(std::string(entry.child_value("elapsed_time")), elapsed.substr(elapsed.find_first_not_of(' ')));
+  EXPECT_EQ(std::string(entry.child_value("elapsed_time")),
+            elapsed.substr(elapsed.find_first_not_of(' ')));
   EXPECT_EQ(std::string(entry.child_value("video_file")), path);
   EXPECT_EQ(std::string(entry.child_value("video_frame")), "0003");
   pugi::xml_node heat = doc.find_node([](const pugi::xml_node& n) {
@@ -230,10 +232,10 @@ TEST_F(SetTime, ClosingMovesTheFileToItsStampedNameAndNeverOverAnother) {
   ASSERT_TRUE(fs::exists(closed));
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(closed.c_str()));
-  EXPECT_STREQ(doc.find_node([](const pugi::xml_node& n) {
-                    return std::string(n.name()) == "lastfile";
-                  }).child_value(),
-               "true");
+  EXPECT_STREQ(
+      doc.find_node([](const pugi::xml_node& n) { return std::string(n.name()) == "lastfile"; })
+          .child_value(),
+      "true");
   EXPECT_EQ(Label("Label_num_competitors")->text(), "0 entries");
   Class_Zevarine_result_XML fresh;
   ASSERT_TRUE(fresh.Load_Existing_XML(settime.Temp_Result_File()));
