@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/vb_error.h"
@@ -226,6 +227,40 @@ TEST(Qv3Container, SlotPositionsOverflowAndBadDescriptorsFail) {
   EXPECT_EQ(Read_RGB_Sample_Record(file.fd(), Slot_Position(32017, 2, rec.Sample_Size()),
                                    rec.Sample_Size(), sample),
             Slot_Read::Beyond_End);
+}
+
+// A slot's capture fields read alone: the head gives them with an empty area, judged against the
+// file size the caller knows; the area follows on its own and says when the file ends within it.
+TEST(Qv3Container, HeadThenAreaReadTheSlotInTwoSteps) {
+  test::Scratch_Folder dir;
+  test::Recording_Builder rec = Small_Recording(2);
+  rec.frame_slots[1].capture_delta = 41;
+  rec.Write(dir / "two.qv3");
+  const int64_t length = static_cast<int64_t>(std::filesystem::file_size(dir / "two.qv3"));
+  Open_File file(dir / "two.qv3");
+  const int32_t position = Slot_Position(32017, 2, rec.Sample_Size());
+  RGB_Sample sample;
+  ASSERT_EQ(Read_RGB_Sample_Head(file.fd(), position, rec.Sample_Size(), length, sample),
+            Slot_Read::OK);
+  EXPECT_EQ(sample.Capture_Delta, 41);
+  EXPECT_EQ(sample.Area_Size, rec.area_size);
+  EXPECT_TRUE(sample.Area.empty());
+  ASSERT_TRUE(Read_RGB_Sample_Area(file.fd(), position, sample));
+  ASSERT_EQ(sample.Area.size(), static_cast<size_t>(rec.area_size));
+  EXPECT_EQ(0, std::memcmp(sample.Area.data(), rec.frame_slots[1].payload.data(),
+                           rec.frame_slots[1].payload.size()));
+  EXPECT_EQ(std::string(sample.End_Marker.data(), 4), "RGBF");
+  // A slot that ends beyond the size the caller knows is not read.
+  EXPECT_EQ(Read_RGB_Sample_Head(file.fd(), position, rec.Sample_Size(), length - 1, sample),
+            Slot_Read::Beyond_End);
+
+  // A file cut after its size was taken: the area step says so.
+  rec.truncate_to = static_cast<size_t>(rec.Slot_Offset(2) + 100);
+  rec.Write(dir / "cut.qv3");
+  Open_File cut(dir / "cut.qv3");
+  ASSERT_EQ(Read_RGB_Sample_Head(cut.fd(), position, rec.Sample_Size(), length, sample),
+            Slot_Read::OK);
+  EXPECT_FALSE(Read_RGB_Sample_Area(cut.fd(), position, sample));
 }
 
 TEST(Qv3Container, EncodedSlotMatchesTheBuilderByteForByte) {
