@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "results/class_zevarine_result_xml.h"
@@ -16,6 +17,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace pugi {
+class xml_document;
+}
 
 namespace zv {
 
@@ -48,10 +53,13 @@ class Frm_Zevarine_Marathon_settime final : public QMainWindow {
   void Command_find_heat_Click();
   void Command_close_Click();
 
-  // Older writers that no command reaches.
+  // Older writers that no command reaches: a line per time taken in marathon_results.csv, and
+  // an element per time taken in the document of marathon_results.xml (root
+  // `Marathon_results`, one `Marathon_result` per entry), written whole after each.
   void Append_CSV_Result();
   void Initiate_Marathon_DOM();
   void Add_Marathon_Result();
+  void Serialize_Marathon_DOM();
 
   const std::string& Temp_Result_File() const { return m_Temp_Result_File; }
   Class_Zevarine_result_XML& Result_XML() { return m_Result_XML; }
@@ -68,6 +76,8 @@ class Frm_Zevarine_Marathon_settime final : public QMainWindow {
   bool Show_Recording(const std::string& path, int32_t field);
 
   Class_Zevarine_result_XML m_Result_XML;
+  // The document of marathon_results.xml; none until the first older-writer entry.
+  std::shared_ptr<pugi::xml_document> m_Marathon_DOM;
   std::string m_Temp_Result_File;
   std::string m_Prev_Video_File;
   int16_t m_Prev_Video_Frame = 0;

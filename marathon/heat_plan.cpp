@@ -53,9 +53,29 @@ bool Parse(pugi::xml_document& doc, const std::string& bytes) {
       doc.load_buffer(bytes.data(), bytes.size(), options, Declared_Encoding(bytes)));
 }
 
-// UTF-8 to Latin-1; a code point above 255 becomes a character reference. The plan's comment and
-// names are ASCII, so every such character stands in a text or an attribute value, where a
-// reference means the character itself.
+bool Read_Bytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(Native_Path(path), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool Whole_Number(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string To_Latin1_With_References(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -83,29 +103,6 @@ std::string To_Latin1_With_References(const std::string& utf8) {
   }
   return out;
 }
-
-bool Read_Bytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(Native_Path(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool Whole_Number(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int Compare_Competitors(const std::string& a, const std::string& b) {
   const std::string ta = Trimmed(a);

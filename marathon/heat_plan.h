@@ -20,6 +20,11 @@ namespace zv {
 
 inline constexpr int16_t Plan_Heats = 60;
 
+// UTF-8 to Latin-1; a code point above 255 becomes a character reference. For a document whose
+// markup is ASCII, so that every such character stands in a text or an attribute value, where a
+// reference means the character itself.
+std::string To_Latin1_With_References(const std::string& utf8);
+
 class Heat_Plan {
  public:
   enum class Load_Result { Loaded, Missing, Damaged };
