@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/ui/window_utils.h"
+#include "platform/vb_convert.h"
 #include "platform/dialogs.h"
 #include "platform/print.h"
 #include "platform/ui/print_layer.h"
@@ -441,6 +443,75 @@ TEST_F(Print_Test, EventLogoTable) {
   EXPECT_NE(settings.find("event_logo=\r\n"), std::string::npos) << settings;
   EXPECT_EQ(band(), grey);
   EXPECT_TRUE(errors.empty());
+}
+
+// The place stamp on screen: white digits in the lower right rectangle, whole inside it.
+TEST_F(Print_Test, ThePlaceStampFitsItsRectangle) {
+  Load_Shown();
+  Open();
+  Show_Field(3);
+  Canvas_Box& box = window->Picture_Box();
+  for (const char* place : {"1", "10"}) {
+    Slider_play_Scroll();
+    const QImage before = box.Canvas().copy();
+    window->Print_Place_string(place);
+    const QImage after = box.Canvas().copy();
+    const QSizeF size = box.Scale_Size();
+    const QRect rect(QPoint(CLng(0.80 * size.width()), CLng(0.80 * size.height())),
+                     QPoint(CLng(0.97 * size.width()) - 1, CLng(0.95 * size.height()) - 1));
+    QRect ink;
+    for (int y = 0; y < after.height(); ++y) {
+      for (int x = 0; x < after.width(); ++x) {
+        if (after.pixel(x, y) != before.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+      }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << place;
+    EXPECT_TRUE(rect.contains(ink)) << place;
+    // Not cut: the digits end above the rectangle's bottom and inside its sides, and they are
+    // large, more than half its height.
+    EXPECT_LT(ink.bottom(), rect.bottom()) << place;
+    EXPECT_GT(ink.left(), rect.left()) << place;
+    EXPECT_LT(ink.right(), rect.right()) << place;
+    EXPECT_GT(ink.height(), rect.height() / 2) << place;
+    int white = 0;
+    for (int y = ink.top(); y <= ink.bottom(); ++y) {
+      for (int x = ink.left(); x <= ink.right(); ++x) white += qGray(after.pixel(x, y)) > 240;
+    }
+    EXPECT_GT(white, 20) << place;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// The older grid, which no command calls: pictures below the table, the slider back at its start.
+TEST_F(Print_Test, TheOlderGridPrintsThePlacedLanes) {
+  Set_Print_Service(nullptr);
+  Load_Shown();
+  Open();
+  Take_Ten_Times();
+  Results().Y_Pos_After_Results(6000);
+  Set_Print_Job_Title("older grid");
+  window->Print_Series();
+  EXPECT_EQ(window->Slider_value(), window->Slider_min());
+  Printer_End();
+  auto* preview = dynamic_cast<Form_LCS_preview*>(Loaded_Window(Form_LCS_preview::Form_Name));
+  ASSERT_NE(preview, nullptr);
+  const QImage page = preview->Picture();
+  // Three rows of five columns at most (more than eight lanes): the first row's cells and the
+  // second row's are drawn, nothing above the table's end.
+  const int left = static_cast<int>(g_Print_Left / 7.5);
+  EXPECT_FALSE(Blank(page, QRect(left + 4, static_cast<int>(6000 / 7.5) + 10, 150, 40)));
+  EXPECT_TRUE(Blank(page, QRect(left + 4, static_cast<int>(2500 / 7.5), 150, 40)));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Print_Test, TestPositionPutsTheResultsWindowBesideTheMainWindow) {
+  Load_Shown();
+  Open();
+  Frm_results& results = Results();
+  results.move(0, 40);
+  Item("item_test_position");
+  EXPECT_EQ(results.x(), static_cast<int>(Right_Edge(*window)));
+  EXPECT_EQ(results.y(), 40);
 }
 
 TEST(Print_Grid_Test, TheFivePlacedLanesOnAnA4Page) {
