@@ -277,6 +277,9 @@ class Bench_Window final : public Viewer_window {
   void Handle_Print_Single() override {}
   void Handle_Print_Series() override {}
   void Print_Series_HD() override {}
+  void Set_slider_small_change(int32_t) override {}
+  void Set_picture_pointer(bool) override {}
+  void Arrange_Layout(bool) override {}
 
  private:
   struct Label {

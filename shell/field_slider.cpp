@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/ui/key_filter.h"
 
@@ -37,6 +38,8 @@ void Field_Slider::Set_Range(int32_t min, int32_t max) {
   const QSignalBlocker quiet(this);
   setRange(min, max);
 }
+
+void Field_Slider::Set_Small_Change(int32_t step) { setSingleStep(std::max(step, 1)); }
 
 void Field_Slider::keyPressEvent(QKeyEvent* event) {
   if (on_key_down) {

@@ -22,6 +22,8 @@ class Field_Slider final : public QSlider {
   int32_t Value() const;
   void Set_Value(int32_t value);
   void Set_Range(int32_t min, int32_t max);
+  // The move of one arrow-key press; a step below 1 moves one field.
+  void Set_Small_Change(int32_t step);
 
   // The operator moved the slider (keys, mouse, wheel): the scroll event.
   std::function<void()> on_scroll;

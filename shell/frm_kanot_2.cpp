@@ -396,6 +396,7 @@ void Frm_kanot_2::Set_slider_range(int32_t min, int32_t max) { slider_play_->Set
 bool Frm_kanot_2::Slider_has_focus() const { return slider_play_->hasFocus(); }
 bool Frm_kanot_2::Slider_visible() const { return slider_play_->isVisible(); }
 void Frm_kanot_2::Slider_set_focus() { slider_play_->setFocus(Qt::OtherFocusReason); }
+void Frm_kanot_2::Set_slider_small_change(int32_t step) { slider_play_->Set_Small_Change(step); }
 Draw_Box& Frm_kanot_2::Picture_large() { return *picture_large_; }
 void Frm_kanot_2::Picture_refresh() { picture_large_->Refresh(); }
 

@@ -207,6 +207,7 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   void Popup_menu_Result() override;
   bool Visible() const override { return isVisible(); }
   void Set_picture_pointer(bool magnifier) override;
+  void Set_slider_small_change(int32_t step) override;
 
   // ---- Mouse_Wheel_Target
   void MouseWheel(int32_t& MouseKeys, int32_t& Rotation, int32_t& Xpos, int32_t& Ypos) override;

@@ -41,7 +41,7 @@ class Viewer_window {
   virtual bool Slider_visible() const = 0;
   virtual void Slider_set_focus() = 0;
   // The slider's small step (the move of one arrow-key press).
-  virtual void Set_slider_small_change(int32_t /*step*/) {}
+  virtual void Set_slider_small_change(int32_t step) = 0;
 
   // `Picture_large`: the box the fields and the overlay are drawn into; it keeps what is drawn.
   virtual Draw_Box& Picture_large() = 0;
@@ -57,9 +57,9 @@ class Viewer_window {
   virtual bool Visible() const = 0;
 
   // The mouse pointer over `Picture_large`: the magnifier, or the default pointer.
-  virtual void Set_picture_pointer(bool /*magnifier*/) {}
+  virtual void Set_picture_pointer(bool magnifier) = 0;
   // Arranges the window's frames again (the Debug menu's "Rotated"); the flag is not used.
-  virtual void Arrange_Layout(bool /*rotated*/) {}
+  virtual void Arrange_Layout(bool rotated) = 0;
 
   // `Print_Place_string`: stamps a large place number onto the picture (a click on a place in
   // the results window or on the picture, and every picture of a printed series).

@@ -8,10 +8,12 @@
 #include <QSlider>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "core/formatting.h"
 #include "core/settings.h"
 #include "kernels/binder.h"
+#include "platform/ui/key_filter.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -90,6 +92,37 @@ TEST_F(Field_Display_Window, ArrowKeysStepTheFieldsAndTheLabelsFollow) {
   EXPECT_TRUE(w.Checked("item_timing_framecount"));
   EXPECT_FALSE(w.Checked("item_timing_frametimestamp"));
   EXPECT_EQ(Read_Ini("Settings", "timing", g_Ini_File), "framecount");
+  EXPECT_TRUE(errors.empty());
+}
+
+// Ctrl with an arrow steps by four: each field shown sets the slider's step from the Ctrl key
+// as it is then, so the first press with Ctrl still moves by the step before it, and the first
+// press after Ctrl is let go still moves by four.
+TEST_F(Field_Display_Window, CtrlWithAnArrowStepsByFour) {
+  Install_Key_Filter();
+  Recording_Plan plan = Heat_Plan();
+  plan.frames = 16;
+  const std::string path = folder_ / "Heat7_1030.qv3";
+  Make_Recording(plan).Write(path);
+  Frm_kanot_2& w = Load_Shown();
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  auto* slider = w.findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  ASSERT_EQ(w.Slider_value(), 1);
+
+  std::vector<int32_t> fields;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(slider, Qt::Key_Right, Qt::ControlModifier);
+    fields.push_back(w.Slider_value());
+  }
+  EXPECT_EQ(fields, (std::vector<int32_t>{2, 6, 10, 14, 18}));
+  EXPECT_EQ(w.Text("Lbl_frameno"), "0018");
+  QTest::keyClick(slider, Qt::Key_Left);
+  EXPECT_EQ(w.Slider_value(), 14);
+  QTest::keyClick(slider, Qt::Key_Left);
+  EXPECT_EQ(w.Slider_value(), 13);
+  Remove_Key_Filter();
   EXPECT_TRUE(errors.empty());
 }
 
