@@ -6,14 +6,14 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 
 build=build
-extra=()
+extra=(-DZV_BUILD_TESTS=ON -DZV_BUILD_BENCH=ON)
 if [ "${ZV_SANITIZE:-0}" = "1" ]; then
   build=build-asan
-  extra=(-DZV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  extra+=(-DZV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
 
 cmake -S . -B "$build" -G Ninja "${extra[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+ctest --no-tests=error --output-on-failure -j "$(nproc)" --timeout 300
