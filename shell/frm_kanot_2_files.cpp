@@ -43,6 +43,17 @@ cls_VideoFile_handler& Handler() {
 
 bool Recording_Open() { return g_Video_File && g_Video_File->File_open(); }
 
+// What the time panel and the file data frame tell of the open recording: its heat id (the file
+// path as the id's tip), start, the field shown with its elapsed and delta time, the picture and
+// file sizes. None of it may stay on show once the recording is closed.
+void Empty_Recording_Facts(Frm_kanot_2& window, QWidget* heat_id) {
+  for (const char* label : {"Label_heatID", "Label_start_time", "lbl_elapsed_time",
+                            "Lbl_delta_time", "Lbl_frameno", "Lbl_Frame_size", "Lbl_filesize"}) {
+    window.Set_text(label, "");
+  }
+  heat_id->setToolTip(QString());
+}
+
 // A time of day as hh:mm:ss, two digits each.
 std::string Clock_Text(int32_t mill) {
   int64_t seconds = (static_cast<int64_t>(mill) % 86400000 + 86400000) % 86400000 / 1000;
@@ -275,6 +286,7 @@ void Frm_kanot_2::Close_File() {
     Set_Captions();
     Load_Overlay_Settings();
     Auto_Detect_Recording_Closed();
+    Empty_Recording_Facts(*this, Control("Label_heatID"));
   });
 }
 
@@ -285,8 +297,8 @@ void Frm_kanot_2::item_close_Click() {
     results.Clear_Results();
     results.Clear_Heat_Data();
     Update_Form_Caption();
-    picture_large_->Clear();
-    picture_large_->Refresh();
+    // The picture and the closed heat's facts go, whether or not a recording was open.
+    Clear_File_Data();
   });
 }
 
@@ -294,10 +306,7 @@ void Frm_kanot_2::Clear_File_Data() {
   Trapped("Clear_file_Data of Form frm_kanot_2", [&] {
     picture_large_->Clear();
     P_Large_refresh();
-    for (const char* label :
-         {"Lbl_Frame_size", "Lbl_filesize", "lbl_elapsed_time", "Lbl_delta_time", "Lbl_frameno"}) {
-      Set_text(label, "");
-    }
+    Empty_Recording_Facts(*this, Control("Label_heatID"));
     QCoreApplication::processEvents();
   });
 }

@@ -290,6 +290,47 @@ TEST_F(OpenRecording, CloseFileBlanksTheWindowAndFallsBackToTheSettingsMarks) {
   EXPECT_EQ(results.Cell(0, Results_rows::Column::Lane), "");
 }
 
+// The closed heat's id, start, field, elapsed and delta time and its sizes leave the window
+// with it, whether "Close File" closes it or an opening that then fails.
+TEST_F(OpenRecording, ClosingEmptiesTheClosedHeatsFacts) {
+  Frm_kanot_2& w = Load_Shown();
+  const char* const facts[] = {"Label_heatID",   "Label_start_time", "lbl_elapsed_time",
+                               "Lbl_delta_time", "Lbl_frameno",      "Lbl_Frame_size",
+                               "Lbl_filesize"};
+  auto* heat_id = w.findChild<QWidget*>("Label_heatID");
+  ASSERT_NE(heat_id, nullptr);
+  const auto open_and_step = [&] {
+    w.Handle_Open_File(Make("heat.qv3", {}, [](std::string& xml) {
+      Replace(xml, "<heat_ID></heat_ID>", "<heat_ID>Heat 7</heat_ID>");
+    }));
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(w.Text("Label_heatID"), "Heat 7");
+    w.Set_slider_value(3);
+    Slider_play_Scroll();
+    for (const char* fact : facts) EXPECT_NE(w.Text(fact), "") << fact;
+    EXPECT_EQ(w.Text("Lbl_frameno"), "0003");
+    EXPECT_FALSE(heat_id->toolTip().isEmpty());
+  };
+  const auto expect_empty = [&](const char* how) {
+    SCOPED_TRACE(how);
+    for (const char* fact : facts) EXPECT_EQ(w.Text(fact), "") << fact;
+    EXPECT_TRUE(heat_id->toolTip().isEmpty());
+  };
+
+  open_and_step();
+  w.Menu_Click("item_close");
+  EXPECT_FALSE(Open());
+  expect_empty("Close File");
+
+  open_and_step();
+  const std::string missing = folder_ / "nowhere.qv3";
+  dialogs.Expect_Message("File does not exist!\r\n" + missing);
+  w.Handle_Open_File(missing);
+  EXPECT_FALSE(Open());
+  expect_empty("a failed opening");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(OpenRecording, AWriteProtectedRecordingOpensForViewing) {
   Frm_kanot_2& w = Load_Shown();
   const std::string path = Make("locked.qv3");
