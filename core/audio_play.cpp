@@ -172,14 +172,18 @@ void Cls_audio_play::Play_G4() {
 }
 
 void Cls_audio_play::Bend(int16_t pct) {
-  try {
-    float value = static_cast<float>(pct) / 100.0f * 16000.0f;
-    if (value > 16000.0f) value = 16000.0f;
-    Bendersub(0, CLng(static_cast<double>(value)));
-  } catch (...) {
-    All_sounds_off();
-    Report_Current_Exception("Bend of Class Module Cls_audio");
-  }
+  // A bend that failed half way could leave a note sounding: silenced before the report.
+  Always_Trapped_Answering(
+      "Bend of Class Module Cls_audio",
+      [&] {
+        float value = static_cast<float>(pct) / 100.0f * 16000.0f;
+        if (value > 16000.0f) value = 16000.0f;
+        Bendersub(0, CLng(static_cast<double>(value)));
+      },
+      [&](const VbError&) {
+        All_sounds_off();
+        return false;
+      });
 }
 
 }  // namespace zv

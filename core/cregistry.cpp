@@ -75,11 +75,13 @@ std::string Reg_Value_Text(const Reg_Value& value) {
   return std::visit(Visitor{}, value);
 }
 
-cRegistry_Error::cRegistry_Error(int32_t number, std::string description, std::string source)
-    : VbError(number, std::move(description)), source_(std::move(source)) {}
+cRegistry_Error::cRegistry_Error(int32_t number, std::string description, std::string source,
+                                 std::source_location where)
+    : VbError(number, std::move(description), where), source_(std::move(source)) {}
 
-void cRegistry::Raise_Error(int32_t number, const std::string& description) const {
-  throw cRegistry_Error(number, description, Source());
+void cRegistry::Raise_Error(int32_t number, const std::string& description,
+                            std::source_location where) const {
+  throw cRegistry_Error(number, description, Source(), where);
 }
 
 std::string cRegistry::Write_Failure_Text(const Reg_Value& value) const {

@@ -11,6 +11,7 @@
 // Errors raised are cRegistry_Error (a run-time error with its source, "<program>.cRegistry").
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,7 +30,8 @@ std::string Reg_Value_Text(const Reg_Value& value);
 
 class cRegistry_Error : public VbError {
  public:
-  cRegistry_Error(int32_t number, std::string description, std::string source);
+  cRegistry_Error(int32_t number, std::string description, std::string source,
+                  std::source_location where = std::source_location::current());
   const std::string& source() const noexcept { return source_; }
 
  private:
@@ -129,7 +131,9 @@ class cRegistry {
   // The key, value and default that Value then reads or writes.
   void Select(int32_t ClassKey, const std::string& SectionKey, const std::string& ValueKey,
               int32_t ValueType, const Reg_Value& Default);
-  [[noreturn]] void Raise_Error(int32_t number, const std::string& description) const;
+  // Raised with the statement of the member that failed.
+  [[noreturn]] void Raise_Error(int32_t number, const std::string& description,
+                                std::source_location where = std::source_location::current()) const;
   std::string Write_Failure_Text(const Reg_Value& value) const;
 
   int32_t m_hClassKey = 0;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ int32_t Write_Blocks(int fd, const std::vector<char>& block, int count, int& err
   return counter;
 }
 
-void Raise_Errno(int err) { Raise(Vb_Error_From_Errno(err)); }
+// Raised with the statement of the test that failed.
+[[noreturn]] void Raise_Errno(int err,
+                              std::source_location where = std::source_location::current()) {
+  Raise(Vb_Error_From_Errno(err), {}, where);
+}
 
 }  // namespace
 

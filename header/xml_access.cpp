@@ -115,7 +115,8 @@ std::string Query::XPath() const {
   return xpath_;
 }
 
-pugi::xml_node Select(const pugi::xml_document& doc, const Query& query) {
+pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
+                      std::source_location where) {
   pugi::xml_node found;
   const Number_Text id(query.id_);
   switch (query.shape_) {
@@ -124,7 +125,7 @@ pugi::xml_node Select(const pugi::xml_document& doc, const Query& query) {
         found = doc.select_node(query.xpath_.c_str()).node();
       } catch (const pugi::xpath_exception& e) {
         // Queries are built from fixed names and numbers only; a bad one is a fault of ours.
-        Raise(vberr::Invalid_Procedure_Call, std::string("XPath: ") + e.what());
+        Raise(vberr::Invalid_Procedure_Call, std::string("XPath: ") + e.what(), where);
       }
       break;
     case Query::Shape::Anywhere:
@@ -171,7 +172,7 @@ pugi::xml_node Select(const pugi::xml_document& doc, const Query& query) {
       break;
     }
   }
-  if (!found) Raise(vberr::Object_Variable_Not_Set);
+  if (!found) Raise(vberr::Object_Variable_Not_Set, {}, where);
   return found;
 }
 
@@ -192,7 +193,7 @@ std::string Element_Text(pugi::xml_node node) {
   return text;
 }
 
-void Replace_Text(pugi::xml_node node, std::string_view text) {
+void Replace_Text(pugi::xml_node node, std::string_view text, std::source_location where) {
   // Build the new text before dropping the old content, so a failure leaves the element whole.
   pugi::xml_node fresh;
   if (!text.empty()) {
@@ -201,22 +202,24 @@ void Replace_Text(pugi::xml_node node, std::string_view text) {
     // form for it, and one in the text would make the header unreadable to every XML tool.
     if (!fresh || !fresh.set_value(XML_Safe_Text(text).c_str())) {
       if (fresh) node.remove_child(fresh);
-      Raise(vberr::Out_Of_Memory);
+      Raise(vberr::Out_Of_Memory, {}, where);
     }
   }
   while (pugi::xml_node old = fresh ? fresh.next_sibling() : node.first_child())
     node.remove_child(old);
 }
 
-int16_t Int16::Read(std::string_view text) { return CInt(text); }
+int16_t Int16::Read(std::string_view text, std::source_location where) { return CInt(text, where); }
 
-int32_t Int32::Read(std::string_view text) { return CLng(text); }
+int32_t Int32::Read(std::string_view text, std::source_location where) { return CLng(text, where); }
 
-bool Words::Read(std::string_view text) { return String_To_Bool(text); }
+bool Words::Read(std::string_view text, std::source_location) { return String_To_Bool(text); }
 
 std::string Words::Write(bool value) { return Bool_To_String(value); }
 
-bool Letters::Read(std::string_view text) { return text == "t" || text == "Y"; }
+bool Letters::Read(std::string_view text, std::source_location) {
+  return text == "t" || text == "Y";
+}
 
 std::string Letters::Write(bool value) { return value ? "t" : "f"; }
 

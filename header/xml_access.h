@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <pugixml.hpp>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,7 +65,8 @@ class Query {
   friend Query Lane_Child(int16_t heat, int16_t lane, std::string_view name);
   friend Query Record_Child(std::string_view record, int16_t id, std::string_view name);
   friend Query Record(std::string_view record, int16_t id);
-  friend pugi::xml_node Select(const pugi::xml_document& doc, const Query& query);
+  friend pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
+                               std::source_location where);
 
   Shape shape_;
   // The names are views: the forms are made from fixed names (literals) and used at once.
@@ -92,19 +94,22 @@ Query Record_Child(std::string_view record, int16_t id, std::string_view name);
 Query Record(std::string_view record, int16_t id);
 
 // The first node the query selects, in document order. Error 91 when it selects nothing.
-pugi::xml_node Select(const pugi::xml_document& doc, const Query& query);
+pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
+                      std::source_location where = std::source_location::current());
 
 // An element's text content: the texts of all its descendants, joined in document order.
 std::string Element_Text(pugi::xml_node node);
 // Replaces the element's whole content with one text (none for the empty text); attributes stay.
-void Replace_Text(pugi::xml_node node, std::string_view text);
+void Replace_Text(pugi::xml_node node, std::string_view text,
+                  std::source_location where = std::source_location::current());
 
-// ---- Value forms: how a value is read from and written to an element's text.
+// ---- Value forms: how a value is read from and written to an element's text. A read that
+// can fail raises at the place it is given.
 
 // Text, stored and returned unchanged.
 struct Text {
   using type = std::string;
-  static type Read(std::string_view text) { return std::string(text); }
+  static type Read(std::string_view text, std::source_location = {}) { return std::string(text); }
   static std::string Write(const type& value) { return value; }
 };
 // A 16-bit number: read as a decimal ("." as the point, halves to even), error 13 for a text
@@ -112,40 +117,45 @@ struct Text {
 // plain decimal text, so a default "000" becomes "0" on its first write.
 struct Int16 {
   using type = int16_t;
-  static type Read(std::string_view text);
+  static type Read(std::string_view text,
+                   std::source_location where = std::source_location::current());
   static std::string Write(type value) { return std::to_string(value); }
 };
 // A 32-bit number, the same way in -2147483648..2147483647.
 struct Int32 {
   using type = int32_t;
-  static type Read(std::string_view text);
+  static type Read(std::string_view text,
+                   std::source_location where = std::source_location::current());
   static std::string Write(type value) { return std::to_string(value); }
 };
 // The words convention: written "True"/"False", read as true only for exactly "True".
 struct Words {
   using type = bool;
-  static type Read(std::string_view text);
+  static type Read(std::string_view text, std::source_location = {});
   static std::string Write(type value);
 };
 // The letters convention: written "t"/"f", read as true for exactly "t" or "Y".
 struct Letters {
   using type = bool;
-  static type Read(std::string_view text);
+  static type Read(std::string_view text, std::source_location = {});
   static std::string Write(type value);
 };
 
 // ---- The families.
 
-// 1. No error trap: a missing element is error 91, a bad text 13 or 6, all reaching the caller.
-// A write whose element is missing changes nothing before it fails.
+// 1. No error trap: a missing element is error 91, a bad text 13 or 6, all reaching the caller
+// with the statement of the member that asked (the report names the accessor's line, not one of
+// this file). A write whose element is missing changes nothing before it fails.
 template <class V>
-typename V::type Get(const pugi::xml_document& doc, const Query& query) {
-  return V::Read(Element_Text(Select(doc, query)));
+typename V::type Get(const pugi::xml_document& doc, const Query& query,
+                     std::source_location where = std::source_location::current()) {
+  return V::Read(Element_Text(Select(doc, query, where)), where);
 }
 template <class V>
-void Let(pugi::xml_document& doc, const Query& query, const typename V::type& value) {
+void Let(pugi::xml_document& doc, const Query& query, const typename V::type& value,
+         std::source_location where = std::source_location::current()) {
   const std::string text = V::Write(value);
-  Replace_Text(Select(doc, query), text);
+  Replace_Text(Select(doc, query, where), text, where);
 }
 
 // 2. Fixed fallback: any failure inside the member gives its fixed value, whatever g_Compiled

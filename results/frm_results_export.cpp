@@ -153,41 +153,44 @@ void Frm_results::Cmd_export_Click() {
 }
 
 void Frm_results::Export_CSV_file() {
-  Trapped("Export_CSV_file of Form Frm_results", [&] {
-    try {
-      if (!FolderExists(g_Export_Folder)) {
-        MsgBox("Can't find export folder!");
-        return;
-      }
-      std::vector<Result_Row> rows = Row_Texts();
-      if (rows.empty()) {
-        MsgBox("Nothing to export!");
-        return;
-      }
-      const std::string alternative = m_Alt_Export_Name_;
-      m_Alt_Export_Name_.clear();
-      const auto path = Csv_Export_Path(g_Export_Folder, Heat(), alternative);
-      g_Last_Export_File = path.string();
-      if (Is_Write_Protected(path)) {
-        MsgBox("A write-protected file already exists!");
-        return;
-      }
-      if (Recording_Open()) g_Event_Name = g_Video_File->Event_name();
-      Export_Facts facts = Recording_Facts(std::move(rows), Heat());
-      facts.event_name = g_Event_Name;
-      facts.computer_name = Get_Computer_Name();
-      // The whole file is made first and then put in place: a failed write leaves the earlier
-      // file whole and reports no success.
-      const std::string bytes = Utf8_To_Cp1252(Result_Csv_Text(facts));
-      if (const int err = Replace_Folder_Entry(path.string(), bytes)) {
-        Raise(Vb_Error_From_Errno(err));
-      }
-      Show_Export_Mess();
-    } catch (const VbError& error) {
-      if (error.number() != vberr::Path_File_Access_Error) throw;
-      MsgBox("Check export folder, getting error: " + error.description());
-    }
-  });
+  Trapped_Answering(
+      "Export_CSV_file of Form Frm_results",
+      [&] {
+        if (!FolderExists(g_Export_Folder)) {
+          MsgBox("Can't find export folder!");
+          return;
+        }
+        std::vector<Result_Row> rows = Row_Texts();
+        if (rows.empty()) {
+          MsgBox("Nothing to export!");
+          return;
+        }
+        const std::string alternative = m_Alt_Export_Name_;
+        m_Alt_Export_Name_.clear();
+        const auto path = Csv_Export_Path(g_Export_Folder, Heat(), alternative);
+        g_Last_Export_File = path.string();
+        if (Is_Write_Protected(path)) {
+          MsgBox("A write-protected file already exists!");
+          return;
+        }
+        if (Recording_Open()) g_Event_Name = g_Video_File->Event_name();
+        Export_Facts facts = Recording_Facts(std::move(rows), Heat());
+        facts.event_name = g_Event_Name;
+        facts.computer_name = Get_Computer_Name();
+        // The whole file is made first and then put in place: a failed write leaves the earlier
+        // file whole and reports no success.
+        const std::string bytes = Utf8_To_Cp1252(Result_Csv_Text(facts));
+        if (const int err = Replace_Folder_Entry(path.string(), bytes)) {
+          Raise(Vb_Error_From_Errno(err));
+        }
+        Show_Export_Mess();
+      },
+      [](const VbError& error) {
+        // A folder that cannot be written into is the operator's to mend: said in words.
+        if (error.number() != vberr::Path_File_Access_Error) return false;
+        MsgBox("Check export folder, getting error: " + error.description());
+        return true;
+      });
 }
 
 void Frm_results::Export_New_XML_File() {

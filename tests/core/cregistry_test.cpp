@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/key_store.h"
 #include "tests/support/run_time_error.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/source_line.h"
 #include "tests/support/temp_folder.h"
 
 namespace zv {
@@ -178,6 +180,46 @@ TEST_F(Key_Store_Class, WritesThatFailOrWriteNothing) {
   no_root.SectionKey("x");
   no_root.ValueType(cRegistry::REG_SZ);
   EXPECT_EQ(test::Error_Of([&] { no_root.Value(Reg_Value(std::string("a"))); }), 26001);
+}
+
+// Each member that refuses raises with its own statement, which the error report names.
+TEST_F(Key_Store_Class, AFailingMemberRaisesAtItsOwnStatement) {
+  cRegistry lanes;
+  lanes.ClassKey(cRegistry::HKEY_LOCAL_MACHINE);
+  lanes.SectionKey("SOFTWARE\\Zevarine\\Lanes");
+  ASSERT_TRUE(lanes.CreateKey());
+  cRegistry parent = lanes;
+  parent.SectionKey("SOFTWARE\\Zevarine");
+  parent.ValueKey("none");
+  cRegistry untyped = At("v", 0);
+  cRegistry bytes = At("b", cRegistry::REG_BINARY);
+  cRegistry no_root;
+  no_root.SectionKey("x");
+  struct Case {
+    const char* member;
+    const char* statement;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"bool cRegistry::CreateKey()", "Raise_Error(26001", [&] { no_root.CreateKey(); }},
+      {"bool cRegistry::DeleteKey()", "Raise_Error(26001", [&] { parent.DeleteKey(); }},
+      {"key_store::Delete_Value(Root(", "Raise_Error(26001", [&] { parent.DeleteValue(); }},
+      {"void cRegistry::Value(const Reg_Value& vValue)", "Raise_Error(Err_Set_Value",
+       [&] { untyped.Value(Reg_Value(int32_t{5})); }},
+      {"void cRegistry::Value(const Reg_Value& vValue)", "throw cRegistry_Error(26001",
+       [&] { bytes.Value(Reg_Value(std::string("ab"))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const int32_t line = test::Source_Line("core/cregistry.cpp", c.member, c.statement);
+    ASSERT_GT(line, 0);
+    try {
+      c.call();
+      ADD_FAILURE() << "no error";
+    } catch (const cRegistry_Error& e) {
+      EXPECT_EQ(e.line(), line);
+    }
+  }
 }
 
 TEST_F(Key_Store_Class, KeysCreatedListedAndDeleted) {

@@ -13,6 +13,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/run_time_error.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/source_line.h"
 #include "tests/support/temp_folder.h"
 
 namespace zv {
@@ -49,10 +50,33 @@ TEST(Disk_Perf, DiskPerfWritesAndRemovesItsFileAlsoWhenOneWasThere) {
   EXPECT_EQ(perf.DiskPerf(), Class_disk_mem_perf::Rate_Text(75 * 13981, 1));
 }
 
-TEST(Disk_Perf, DiskPerfFailureReachesTheCaller) {
+// A failure reaches the caller with the statement of the step that failed.
+TEST(Disk_Perf, DiskPerfFailureReachesTheCallerWithItsStatement) {
   test::Temp_Folder dir;
-  Class_disk_mem_perf perf((dir.path() / "missing").string(), 100);
-  EXPECT_EQ(test::Error_Of([&] { perf.DiskPerf(); }), vberr::File_Not_Found);
+  // A folder that is not there: the file cannot be made.
+  Class_disk_mem_perf missing((dir.path() / "missing").string(), 100);
+  // A folder in the test file's place that cannot go: the old file cannot be removed.
+  std::filesystem::create_directories(dir.path() / "perftest" / "inside");
+  Class_disk_mem_perf blocked(dir.path().string(), 100);
+  struct Case {
+    Class_disk_mem_perf* perf;
+    int32_t number;
+    const char* statement;
+  };
+  for (const Case& c : {Case{&missing, vberr::File_Not_Found, "if (fd < 0) Raise_Errno(errno)"},
+                        Case{&blocked, vberr::Path_File_Access_Error,
+                             "if (!std::filesystem::remove(path, ec) && ec) Raise_Errno"}}) {
+    SCOPED_TRACE(c.statement);
+    try {
+      c.perf->DiskPerf();
+      ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+      EXPECT_EQ(e.number(), c.number);
+      EXPECT_EQ(e.line(),
+                test::Source_Line("core/disk_perf.cpp",
+                                  "std::string Class_disk_mem_perf::DiskPerf()", c.statement));
+    }
+  }
 }
 
 TEST(Disk_Perf, DiskPerf2KeepsItsFileUntilTheNextRun) {

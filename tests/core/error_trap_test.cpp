@@ -184,6 +184,49 @@ TEST_F(ErrorTrapTest, OwnMessageInsteadOfTheReport) {
   EXPECT_EQ(shown.size(), 1u);
 }
 
+// A handler with a step of its own: it sees the error first and either deals with it (no
+// report) or lets the report follow, naming the statement that raised.
+TEST_F(ErrorTrapTest, AnsweringTrapDealsWithSomeErrorsAndReportsTheRest) {
+  g_Compiled = true;
+  std::vector<std::string> steps;
+  auto answer = [&](const VbError& e) {
+    steps.push_back("answer " + std::to_string(e.number()));
+    return e.number() == vberr::Path_File_Access_Error;
+  };
+  Set_Error_Report_Sink(
+      [&](const std::string&, int32_t n, int32_t l, const std::string& p, const std::string&) {
+        steps.push_back("report " + std::to_string(n));
+        reports_.push_back({{}, n, l, p, {}});
+      });
+  Trapped_Answering(
+      "Export of Form F", [] { Raise(vberr::Path_File_Access_Error); }, answer);
+  EXPECT_TRUE(reports_.empty());
+  int line = 0;
+  const int result = Trapped_Answering(
+      "Export of Form F",
+      [&]() -> int {
+        line = __LINE__ + 1;
+        Raise(vberr::Type_Mismatch);
+      },
+      answer);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"answer 75", "answer 13", "report 13"}));
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].line, line);
+  EXPECT_EQ(reports_[0].proc, "Export of Form F");
+
+  // Trapping off: the error goes on unanswered, unless the trap is armed whatever it holds.
+  g_Compiled = false;
+  steps.clear();
+  EXPECT_THROW(Trapped_Answering(
+                   "Export of Form F", [] { Raise(vberr::Path_File_Access_Error); }, answer),
+               VbError);
+  EXPECT_TRUE(steps.empty());
+  Always_Trapped_Answering(
+      "Bend of Class Module C", [] { Raise(vberr::Overflow); }, answer);
+  EXPECT_EQ(steps, (std::vector<std::string>{"answer 6", "report 6"}));
+}
+
 TEST_F(ErrorTrapTest, LiteralPlaceAndTraceTextsAllocateNothingWithoutAViewer) {
   g_Compiled = true;
   detail::g_Trace_State = detail::Trace_State::No_Viewer;

@@ -7,12 +7,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/error_trap.h"
 #include "header/cls_xml_header.h"
 #include "platform/vb_error.h"
 #include "tests/header/header_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/source_line.h"
 
 namespace zv {
 namespace {
@@ -314,6 +317,61 @@ TEST_F(Accessor_Families, MarathonClassRecordsExistOnlyInForeignHeaders) {
   hdr.Zevarine_Marathon_Class_Start(2, "10:20");
   EXPECT_EQ(hdr.Zevarine_Marathon_Class_Start(2), "10:20");
   EXPECT_EQ(Error_Of([&] { hdr.Zevarine_Marathon_Class_Name(1, "x"); }), 91);
+}
+
+// An accessor that fails reports the statement of the accessor itself, as a trap around its
+// caller sees it: never a line of the shared query and value code.
+TEST_F(Accessor_Families, AFailingMemberReportsItsOwnStatement) {
+  struct Case {
+    const char* file;
+    const char* member;     // the member's head in its file
+    const char* statement;  // the failing statement's text
+    std::string xml;        // the header it runs on
+    int32_t number;
+    std::function<void(Cls_XML_header&)> call;
+  };
+  Cls_XML_header built;
+  built.Create_Header();
+  const std::string own = built.XML_string();
+  const Case cases[] = {
+      {"header/accessors_file_data.cpp", "Cls_XML_header::Frames_no() const",
+       "Anywhere(\"num_frames\")", Without(own, {"//num_frames"}), 91,
+       [](Cls_XML_header& h) { h.Frames_no(); }},
+      {"header/accessors_file_data.cpp", "Cls_XML_header::Frames_no() const",
+       "Anywhere(\"num_frames\")", With_Text(own, "//num_frames", "many"), 13,
+       [](Cls_XML_header& h) { h.Frames_no(); }},
+      {"header/accessors_race.cpp", "Cls_XML_header::Get_Goalline", "Anywhere(\"goal_y_2\")",
+       With_Text(own, "//goal_y_2", "40000"), 6,
+       [](Cls_XML_header& h) {
+         int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+         h.Get_Goalline(x1, y1, x2, y2);
+       }},
+      {"header/accessors_results.cpp", "Cls_XML_header::Heat_result(int16_t heat, int16_t Lane, ",
+       "Let<Int32>", Without(own, {L2 + "heat_time_mill"}), 91,
+       [](Cls_XML_header& h) { h.Heat_result(1, 2, 61230); }},
+      {"header/accessors_dog.cpp", "Cls_XML_header::Bren_ph_serial", "Let<Text>", own, 91,
+       [](Cls_XML_header& h) { h.Bren_ph_serial("30412"); }},
+      {"header/accessors_stream_header.cpp", "Cls_XML_header::model_size_factor(int16_t Stream)",
+       "Get<Int16>", own, 91, [](Cls_XML_header& h) { h.model_size_factor(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    const int32_t line = test::Source_Line(c.file, c.member, c.statement);
+    ASSERT_GT(line, 0);
+    Cls_XML_header hdr;
+    hdr.XML_string(c.xml);
+    ASSERT_TRUE(hdr.Parse_OK());
+    std::vector<std::pair<int32_t, int32_t>> reports;
+    Set_Error_Report_Sink([&](const std::string&, int32_t number, int32_t statement,
+                              const std::string&,
+                              const std::string&) { reports.emplace_back(number, statement); });
+    g_Compiled = true;
+    Trapped("Caller of Module Module_test", [&] { c.call(hdr); });
+    Set_Error_Report_Sink({});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, c.number);
+    EXPECT_EQ(reports[0].second, line);
+  }
 }
 
 }  // namespace
