@@ -69,7 +69,7 @@ bool Find_Trace_Window() noexcept {
 
 }  // namespace detail
 
-void Trace_Send(const std::string& values) noexcept {
+void Send_Trace_Line(const std::string& values) noexcept {
   try {
     Transport().Send(Prefix() + values);
   } catch (...) {

@@ -42,7 +42,7 @@ inline bool Trace_Active() noexcept { return Trace_Window_Found(); }
 
 // Send_Trace_Line: puts the prefix (program, C/I, process, thread, date and time) in front of the
 // joined values and sends the line. Never blocks and reports no failure.
-void Trace_Send(const std::string& values) noexcept;
+void Send_Trace_Line(const std::string& values) noexcept;
 // Forgets whether the viewer was found, looks for it again, and returns whether it was.
 bool Reset_Trace_Window();
 
@@ -93,7 +93,7 @@ void Trace(const Args&... values) {
   if (!Trace_Window_Found()) return;
   std::string line;
   ((detail::Trace_Append(line, values) ? void(line += '\t') : void()), ...);
-  Trace_Send(line);
+  Send_Trace_Line(line);
 }
 
 // Takes a view, so a literal is not made into a text unless a viewer runs.

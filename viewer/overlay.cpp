@@ -343,7 +343,7 @@ void Draw_Goal_line() {
     const Wu_Point first{CInt(line.x1), CInt(line.y1)};
     const Wu_Point second{CInt(line.x2), CInt(line.y2)};
     const int32_t colour = g_Invert_Goalline ? RGB(25, 25, 25) : RGB(255, 255, 255);
-    Draw_Wu_Line(*g_Overlay().hDC(), first, second, Colour_To_Triple(colour), 2, false);
+    Draw_WuLines(*g_Overlay().hDC(), first, second, Colour_To_Triple(colour), 2, false);
     Draw_Selection_Boxes();
   });
 }
@@ -376,7 +376,7 @@ void Draw_Top_Delimiter(int16_t y) {
   if (!overlay.hDC()) return;
   const Wu_Point first{CInt(0.05 * overlay.Width()), y};
   const Wu_Point second{CInt(0.95 * overlay.Width()), y};
-  Draw_Wu_Line(*overlay.hDC(), first, second, Colour_To_Triple(RGB(0, 0, 255)), 2, false);
+  Draw_WuLines(*overlay.hDC(), first, second, Colour_To_Triple(RGB(0, 0, 255)), 2, false);
 }
 
 void Overlay_Lap(int16_t lap) {

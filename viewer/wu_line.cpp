@@ -57,7 +57,7 @@ Colour_Triple Blend_Triple(const Colour_Triple& line, const Colour_Triple& old, 
                        Blend_Channel(line.red, old.red, w)};
 }
 
-void Draw_Wu_Line(Surface_DC& hDC, Wu_Point first, Wu_Point second, Colour_Triple colour,
+void Draw_WuLines(Surface_DC& hDC, Wu_Point first, Wu_Point second, Colour_Triple colour,
                   int16_t width, bool dashed) {
   if (first.x == second.x && first.y == second.y) return;
   const int32_t h = static_cast<int32_t>(std::floor(width / 2.0));

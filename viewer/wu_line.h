@@ -33,7 +33,7 @@ Colour_Triple Blend_Triple(const Colour_Triple& line, const Colour_Triple& old, 
 // one blended pixel on each side). Equal end points draw nothing; pixels outside the surface are
 // left alone. Dashed cuts a steep line into 10-step dashes (the first one 9 steps long); a flat
 // line is drawn whole.
-void Draw_Wu_Line(Surface_DC& hDC, Wu_Point first, Wu_Point second, Colour_Triple colour,
+void Draw_WuLines(Surface_DC& hDC, Wu_Point first, Wu_Point second, Colour_Triple colour,
                   int16_t width, bool dashed);
 
 }  // namespace zv

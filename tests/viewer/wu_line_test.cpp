@@ -34,14 +34,14 @@ TEST(WuLine, ColourTriplesAndBlending) {
 
 TEST(WuLine, EqualEndPointsDrawNothing) {
   Surface s;
-  Draw_Wu_Line(s.dc(), {10, 10}, {10, 10}, Colour_To_Triple(White), 2, false);
+  Draw_WuLines(s.dc(), {10, 10}, {10, 10}, Colour_To_Triple(White), 2, false);
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 50; ++x) ASSERT_EQ(s.At(x, y), static_cast<uint32_t>(Grey));
 }
 
 TEST(WuLine, HorizontalWidthTwoFillsUpperEdgeAndCentreOnly) {
   Surface s;
-  Draw_Wu_Line(s.dc(), {0, 5}, {3, 5}, Colour_To_Triple(White), 2, false);
+  Draw_WuLines(s.dc(), {0, 5}, {3, 5}, Colour_To_Triple(White), 2, false);
   for (int x = 0; x <= 3; ++x) {
     EXPECT_EQ(s.At(x, 4), static_cast<uint32_t>(White)) << x;
     EXPECT_EQ(s.At(x, 5), static_cast<uint32_t>(White)) << x;
@@ -52,7 +52,7 @@ TEST(WuLine, HorizontalWidthTwoFillsUpperEdgeAndCentreOnly) {
 
 TEST(WuLine, HalfwayStepBlendsBothEdges) {
   Surface s;
-  Draw_Wu_Line(s.dc(), {0, 10}, {4, 12}, Colour_To_Triple(White), 2, false);
+  Draw_WuLines(s.dc(), {0, 10}, {4, 12}, Colour_To_Triple(White), 2, false);
   // k = 1: q = 0.5, so both edges are half white, half grey: (255 + 100) / 2 = 177.5 -> 178.
   EXPECT_EQ(s.At(1, 9), 0xB2B2B2u);
   EXPECT_EQ(s.At(1, 11), 0xB2B2B2u);
@@ -61,8 +61,8 @@ TEST(WuLine, HalfwayStepBlendsBothEdges) {
 
 TEST(WuLine, EndPointsInEitherOrderDrawTheSameLine) {
   Surface a, b;
-  Draw_Wu_Line(a.dc(), {3, 40}, {20, 2}, Colour_To_Triple(White), 2, false);
-  Draw_Wu_Line(b.dc(), {20, 2}, {3, 40}, Colour_To_Triple(White), 2, false);
+  Draw_WuLines(a.dc(), {3, 40}, {20, 2}, Colour_To_Triple(White), 2, false);
+  Draw_WuLines(b.dc(), {20, 2}, {3, 40}, Colour_To_Triple(White), 2, false);
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 50; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
 }
@@ -76,7 +76,7 @@ std::vector<bool> Rows_Drawn(Surface& s, int rows) {
 
 TEST(WuLine, DashedSteepLineDrawsNineThenAlternatesElevenAndTen) {
   Surface s;
-  Draw_Wu_Line(s.dc(), {1, 0}, {1, 40}, Colour_To_Triple(White), 2, true);
+  Draw_WuLines(s.dc(), {1, 0}, {1, 40}, Colour_To_Triple(White), 2, true);
   const std::vector<bool> drawn = Rows_Drawn(s, 41);
   for (int y = 0; y <= 40; ++y) {
     const bool expected = y <= 8 || (y >= 20 && y <= 29);
@@ -86,7 +86,7 @@ TEST(WuLine, DashedSteepLineDrawsNineThenAlternatesElevenAndTen) {
 
 TEST(WuLine, DashedFlatLineIsDrawnWhole) {
   Surface s;
-  Draw_Wu_Line(s.dc(), {0, 1}, {40, 1}, Colour_To_Triple(White), 2, true);
+  Draw_WuLines(s.dc(), {0, 1}, {40, 1}, Colour_To_Triple(White), 2, true);
   for (int x = 0; x <= 40; ++x) EXPECT_EQ(s.At(x, 1), static_cast<uint32_t>(White)) << x;
 }
 
@@ -98,7 +98,7 @@ TEST(WuLine, WidthsAcrossTheLine) {
   const Case cases[] = {{1, {10}}, {2, {9, 10}}, {4, {8, 9, 10, 11}}};
   for (const Case& c : cases) {
     Surface s;
-    Draw_Wu_Line(s.dc(), {10, 0}, {10, 20}, Colour_To_Triple(White), c.width, false);
+    Draw_WuLines(s.dc(), {10, 0}, {10, 20}, Colour_To_Triple(White), c.width, false);
     for (int x = 5; x <= 15; ++x) {
       const bool solid =
           std::find(c.solid_columns.begin(), c.solid_columns.end(), x) != c.solid_columns.end();
@@ -116,9 +116,9 @@ TEST(WuLine, LineCrossingTheEdgeWritesNothingOutside) {
   dib.Fill_with_RGB(Grey);
   const int32_t stride = dib.BytesPerScanLine();
   for (int row = 0; row < 10; ++row) dib.DIBSectionBitsPtr()[row * stride + 63] = 0x5A;
-  Draw_Wu_Line(*dib.hDC(), {-30, -4}, {40, 14}, Colour_To_Triple(White), 2, false);
-  Draw_Wu_Line(*dib.hDC(), {-3, -20}, {25, 30}, Colour_To_Triple(White), 2, true);
-  Draw_Wu_Line(*dib.hDC(), {20, 5}, {25, 5}, Colour_To_Triple(White), 2, false);
+  Draw_WuLines(*dib.hDC(), {-30, -4}, {40, 14}, Colour_To_Triple(White), 2, false);
+  Draw_WuLines(*dib.hDC(), {-3, -20}, {25, 30}, Colour_To_Triple(White), 2, true);
+  Draw_WuLines(*dib.hDC(), {20, 5}, {25, 5}, Colour_To_Triple(White), 2, false);
   for (int row = 0; row < 10; ++row) EXPECT_EQ(dib.DIBSectionBitsPtr()[row * stride + 63], 0x5A);
   bool any_white = false;
   for (int y = 0; y < 10; ++y)
