@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -308,6 +309,41 @@ TEST_F(Key_Store_Class, ValuesSurviveANewInstance) {
                  Reg_Value(std::string("dflt")), Reg_Value(std::string()));
   EXPECT_EQ(At("blank", 0).Value(), Reg_Value(std::string("dflt")));
   EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// Line breaks, tabs and percent signs in key and value names are kept as written: a name can
+// neither end its line in the store's file nor add a key or value of its own.
+TEST_F(Key_Store_Class, LineBreaksInKeyAndValueNamesStayInsideTheirNames) {
+  // Each name carries what, written bare, would be a line of a key or a value of its own.
+  const std::string key = "Software\\Zevarine\\Heat\r\nA\nK Forged";
+  const std::string name = "last\nheat\t%0A\nV Software\\Zevarine\tforged\t4\t07000000";
+  cRegistry writer;
+  writer.ClassKey(cRegistry::HKEY_CURRENT_USER);
+  writer.SectionKey(key);
+  writer.ValueKey(name);
+  writer.ValueType(cRegistry::REG_DWORD);
+  writer.Value(Reg_Value(int32_t{42}));
+
+  cRegistry reader;
+  EXPECT_EQ(reader.ValueEx(cRegistry::HKEY_CURRENT_USER, key, name, 0, Reg_Value()),
+            Reg_Value(int32_t{42}));
+  std::vector<std::string> names;
+  ASSERT_EQ(ks::Enum_Values(ks::HKEY_CURRENT_USER, key, names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{name});
+  ASSERT_EQ(ks::Enum_Keys(ks::HKEY_CURRENT_USER, "Software\\Zevarine", names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"Heat\r\nA\nK Forged"});
+  // Nothing the names held became a key or value of its own.
+  EXPECT_EQ(ks::Key_Exists(ks::HKEY_CURRENT_USER, "Forged"), ENOENT);
+  EXPECT_EQ(Stored("forged").type, 99u);
+  EXPECT_EQ(ks::Key_Exists(ks::HKEY_CURRENT_USER, "Software\\Zevarine\\Heat"), ENOENT);
+  ASSERT_EQ(ks::Enum_Keys(ks::HKEY_CURRENT_USER, "Software", names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"Zevarine"});
+
+  // Deleted by its name, the value goes and the key stays.
+  writer.DeleteValue();
+  ASSERT_EQ(ks::Enum_Values(ks::HKEY_CURRENT_USER, key, names), 0);
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(writer.KeyExists());
 }
 
 TEST_F(Key_Store_Class, TwoProgramsWritingAtOnceKeepEveryValue) {

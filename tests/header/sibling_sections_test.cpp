@@ -342,6 +342,37 @@ TEST_F(Sibling_Sections, DogRacingValues) {
   EXPECT_EQ(hdr.Bren_split_frame(8), -2);
 }
 
+// The members that only write: each puts its value into its own element and changes nothing
+// else of the header.
+TEST_F(Sibling_Sections, WriteOnlyDogRacingMembersWriteTheirOwnElement) {
+  struct Case {
+    const char* element;
+    std::function<void(Cls_XML_header&, const std::string&)> write;
+  };
+  const Case cases[] = {
+      {"bren_split_firewire_ID",
+       [](Cls_XML_header& h, const std::string& v) { h.Bren_split_firewire_ID(v); }},
+      {"bren_goal_firewire_ID",
+       [](Cls_XML_header& h, const std::string& v) { h.Bren_goal_firewire_ID(v); }},
+      {"bren_ph_serial", [](Cls_XML_header& h, const std::string& v) { h.Bren_ph_serial(v); }},
+  };
+  const std::string full = Full_Header();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    const std::string query = std::string("//") + c.element;
+    Cls_XML_header hdr;
+    hdr.XML_string(full);
+    ASSERT_TRUE(hdr.Parse_OK());
+    const std::string before = hdr.XML_string();
+    const std::string old_text = Text_At(hdr, query);
+    const std::string value = std::string("written into ") + c.element;
+    c.write(hdr, value);
+    EXPECT_EQ(Text_At(hdr, query), value);
+    // Put back, the element's old text gives the header as it was: nothing else was touched.
+    EXPECT_EQ(Canonical(With_Text(hdr.XML_string(), query, old_text)), Canonical(before));
+  }
+}
+
 // ---- Golf section.
 
 TEST_F(Sibling_Sections, GolfDefaultsOnAParsedHeader) {

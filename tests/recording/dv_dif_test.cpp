@@ -29,6 +29,32 @@ TEST(DV_Packs, TimeCodeTextAndFrameNumber) {
   EXPECT_EQ(DV_Timecode_Frames(), 903082);
 }
 
+// Every digit of the time code counts, the tens too, and the flag bits beside the digits are
+// not part of them.
+TEST(DV_Packs, TimeCodeTensDigits) {
+  struct Case {
+    test::DV_Pack pack;
+    const char* text;
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {test::Timecode_Pack(0, 0, 10, 0), "00:00:10 frame: 0", 250},
+      {test::Timecode_Pack(23, 59, 59, 24), "23:59:59 frame: 24",
+       ((23 * 60 + 59) * 60 + 59) * 25 + 24},
+      // Drop-frame and colour-frame flags over the frame tens, flags over the other tens.
+      {test::Raw_Pack(0x13, 0xD7, 0xC7, 0xB5, 0xD2), "12:35:47 frame: 17",
+       ((12 * 60 + 35) * 60 + 47) * 25 + 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DV_Frame_Plan plan;
+    plan.subcode = {c.pack};
+    Parse(plan);
+    EXPECT_EQ(DV_Timecode_String(), c.text);
+    EXPECT_EQ(DV_Timecode_Frames(), c.frames);
+  }
+}
+
 TEST(DV_Packs, WithoutTimeCodeTheTextIsZero) {
   DV_Frame_Plan plan;
   plan.subcode = {};
