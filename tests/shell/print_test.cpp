@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -443,6 +444,32 @@ TEST_F(Print_Test, EventLogoTable) {
   EXPECT_NE(settings.find("event_logo=\r\n"), std::string::npos) << settings;
   EXPECT_EQ(band(), grey);
   EXPECT_TRUE(errors.empty());
+}
+
+// The start-up prepares printing: the printer's page, the print area, the preview window
+// loaded hidden, the footer and the event logo.
+TEST_F(Print_Test, TheStartUpPreparesPrinting) {
+  const fs::path jpeg = folder_.path() / "club.jpg";
+  const auto bytes = test::Make_JPEG(test::Rgb_Picture::Solid(120, 60, {0, 160, 0}));
+  test::Write_Bytes(jpeg, std::string(bytes.begin(), bytes.end()));
+  Write_Ini("Canoe", "event_logo", jpeg.string(), g_Ini_File);
+  Load();
+
+  EXPECT_EQ(g_Printer_Count, 1);
+  int32_t width = 0, height = 0;
+  service_->Default_Page_Size(width, height);
+  EXPECT_EQ(g_Page_Width, width);
+  EXPECT_EQ(g_Page_Height, height);
+  EXPECT_FLOAT_EQ(g_Print_Left, static_cast<float>(g_Page_Width * 0.05));
+  EXPECT_FLOAT_EQ(g_Print_Bottom, static_cast<float>(g_Page_Height * 0.95));
+  QWidget* preview = Loaded_Window(Form_LCS_preview::Form_Name);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(preview->isVisible());
+  EXPECT_EQ(g_Footer_Version, "5.1.13.EXE cd: 2017-06-20 17:30");
+  EXPECT_EQ(g_Print_Footer.rfind("Printed by Zevarine_HDMI, Free v. at: ", 0), 0u);
+  EXPECT_TRUE(g_Logo_Loaded);
+  window->show();
+  EXPECT_TRUE(window->Control("Picture_logo")->isVisible());
 }
 
 // The place stamp on screen: white digits in the lower right rectangle, whole inside it.
