@@ -71,9 +71,8 @@ void Timed(benchmark::State& state, const std::string& name, Step step) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     step();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
   }
   std::sort(ms.begin(), ms.end());
   if (ms.empty()) return;

@@ -26,8 +26,7 @@ Form_LCS_preview::Form_LCS_preview() : QWidget(nullptr) {
 
 Form_LCS_preview::~Form_LCS_preview() { Window_Unloaded(this); }
 
-QSize Form_LCS_preview::Preview_Size(int32_t page_width, int32_t page_height,
-                                     double work_bottom) {
+QSize Form_LCS_preview::Preview_Size(int32_t page_width, int32_t page_height, double work_bottom) {
   double width = page_width;
   double height = page_height;
   if (work_bottom < page_height && page_height > 0) {

@@ -58,7 +58,9 @@ QImage& Page_For_Drawing() {
 
 bool Preview_Target() { return g_Print_Target != Print_Target::Printer; }
 
-void Restore_Program_Title() { Set_Default_Dialog_Title(g_App_Title.empty() ? Program_Title : g_App_Title); }
+void Restore_Program_Title() {
+  Set_Default_Dialog_Title(g_App_Title.empty() ? Program_Title : g_App_Title);
+}
 
 }  // namespace
 
@@ -97,9 +99,9 @@ void Make_Print_Footer() {
 }
 
 std::string Fold_Swedish_Letters(const std::string& text) {
-  static const std::pair<const char*, const char*> folds[] = {
-      {"\u00E5", "a"}, {"\u00E4", "a"}, {"\u00F6", "o"},
-      {"\u00C5", "A"}, {"\u00C4", "A"}, {"\u00D6", "O"}};
+  static const std::pair<const char*, const char*> folds[] = {{"\u00E5", "a"}, {"\u00E4", "a"},
+                                                              {"\u00F6", "o"}, {"\u00C5", "A"},
+                                                              {"\u00C4", "A"}, {"\u00D6", "O"}};
   std::string out = text;
   for (const auto& [letter, plain] : folds) {
     const std::string from = letter;

@@ -174,8 +174,8 @@ void Frm_kanot_2::Print_Series_HD() {
       for (int column = 1; column <= m_Print_Across; ++column) {
         ++place;
         if (!Placed(place)) break;
-        const double x = (m_Print_Pict_Width + m_Print_X_Gap * m_Print_Pict_Width) * (column - 1) +
-                         g_Print_Left;
+        const double x =
+            (m_Print_Pict_Width + m_Print_X_Gap * m_Print_Pict_Width) * (column - 1) + g_Print_Left;
         const double y =
             (m_Print_Pict_Height + m_Print_Y_Gap * m_Print_Pict_Height) * (row - 1) + top;
         Print_Place_Picture(place, x, y);
@@ -203,9 +203,9 @@ void Frm_kanot_2::Print_Series() {
       for (int column = 1; column <= columns; ++column) {
         ++place;
         if (!Placed(place)) break;
-        Print_Place_Picture(place, static_cast<double>(m_Print_Width) / columns * (column - 1) +
-                                       g_Print_Left,
-                            height * 1.05 * (row - 1) + top);
+        Print_Place_Picture(
+            place, static_cast<double>(m_Print_Width) / columns * (column - 1) + g_Print_Left,
+            height * 1.05 * (row - 1) + top);
       }
     }
     Set_slider_value(0);
@@ -268,10 +268,10 @@ void Frm_kanot_2::Load_logo() {
       logo_image_->setGeometry(inside);
       const double s = std::min(static_cast<double>(inside.width()) / picture.width(),
                                 static_cast<double>(inside.height()) / picture.height());
-      logo_image_->setPixmap(QPixmap::fromImage(picture.scaled(
-          std::max(1, static_cast<int>(picture.width() * s)),
-          std::max(1, static_cast<int>(picture.height() * s)), Qt::IgnoreAspectRatio,
-          Qt::SmoothTransformation)));
+      logo_image_->setPixmap(
+          QPixmap::fromImage(picture.scaled(std::max(1, static_cast<int>(picture.width() * s)),
+                                            std::max(1, static_cast<int>(picture.height() * s)),
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
       logo->setVisible(true);
     } else {
       g_Logo_Loaded = false;
@@ -283,9 +283,8 @@ void Frm_kanot_2::Load_logo() {
 void Frm_kanot_2::item_select_logo_file_Click() {
   Trapped("item_select_logo_file_Click of Form frm_kanot_2", [&] {
     const std::string current = Read_Ini("Canoe", "event_logo", g_Ini_File, "C:\\");
-    std::string folder = current.find_first_of("/\\") != std::string::npos
-                             ? ParsePath(current, 16)
-                             : std::string();
+    std::string folder =
+        current.find_first_of("/\\") != std::string::npos ? ParsePath(current, 16) : std::string();
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
       folder = QDir::homePath().toStdString();

@@ -257,7 +257,8 @@ std::unique_ptr<Print_Job> Pdf_Print_Service::Start_Job(const std::string& docum
   return std::make_unique<Painter_Print_Job>(New_Pdf_Printer(path_, document_name, false));
 }
 
-std::unique_ptr<Print_Job> Pdf_Print_Service::Start_Full_Page_Job(const std::string& document_name) {
+std::unique_ptr<Print_Job> Pdf_Print_Service::Start_Full_Page_Job(
+    const std::string& document_name) {
   last_document_ = document_name;
   return std::make_unique<Painter_Print_Job>(New_Pdf_Printer(path_, document_name, true));
 }

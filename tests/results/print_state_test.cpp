@@ -1,4 +1,6 @@
 // The shared print state's pure parts: job titles, the preview window's size, the footer line.
+#include "results/print_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "platform/print.h"
 #include "platform/ui/print_layer.h"
 #include "results/form_lcs_preview.h"
-#include "results/print_state.h"
 #include "tests/support/fake_clock.h"
 
 namespace zv {
@@ -48,8 +49,7 @@ TEST(PrintStateTest, PreviewSizeIsThePageShrunkToTheWorkArea) {
       {30000, 11904, 16834},  // never larger than the page
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Form_LCS_preview::Preview_Size(11904, 16834, c.work_bottom),
-              QSize(c.width, c.height))
+    EXPECT_EQ(Form_LCS_preview::Preview_Size(11904, 16834, c.work_bottom), QSize(c.width, c.height))
         << c.work_bottom;
   }
 }

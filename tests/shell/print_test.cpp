@@ -2,6 +2,8 @@
 // printer test, sent to the print layer's PDF file printer and read back with poppler's tools,
 // or shown in "Printer preview"; no printer at all; a printer that refuses the job; the event
 // logo.
+#include "platform/print.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,10 +22,9 @@
 
 #include "core/settings.h"
 #include "core/ui/window_utils.h"
-#include "platform/vb_convert.h"
 #include "platform/dialogs.h"
-#include "platform/print.h"
 #include "platform/ui/print_layer.h"
+#include "platform/vb_convert.h"
 #include "results/form_lcs_preview.h"
 #include "results/frm_results.h"
 #include "results/print_state.h"
@@ -135,13 +136,14 @@ class Print_Test : public test::Shell_Test {
   void Item(const char* name) { Results().findChild<QAction*>(name)->trigger(); }
 
   std::string Pdf_Text(bool layout = false) const {
-    return Shell_Output(std::string("pdftotext ") + (layout ? "-layout " : "") + pdf_.string() + " -");
+    return Shell_Output(std::string("pdftotext ") + (layout ? "-layout " : "") + pdf_.string() +
+                        " -");
   }
   // The page at 72 dots per inch: one pixel to the point, 20 twips.
   QImage Pdf_Page(int dpi = 72) const {
     const fs::path png = folder_ / "page";
     Shell_Output("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile " + pdf_.string() + " " +
-        png.string());
+                 png.string());
     return QImage(QString::fromStdString(png.string() + ".png"));
   }
   int Pdf_Images() const {
@@ -220,8 +222,8 @@ TEST_F(Print_Test, SinglePictureIsTheFieldOnScreenInsideThePrintArea) {
   }
   EXPECT_LE(left + width, g_Print_Right);
   EXPECT_LE(top + height, Footer_Y_position);
-  const QImage expected = canvas.scaled(px(width), px(height), Qt::IgnoreAspectRatio,
-                                        Qt::SmoothTransformation);
+  const QImage expected =
+      canvas.scaled(px(width), px(height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   double difference = 0;
   int samples = 0;
   for (int j = 1; j < 10; ++j) {
@@ -282,9 +284,9 @@ TEST_F(Print_Test, ResultSheetRowsAndTheSeriesPictures) {
   EXPECT_EQ(Pdf_Images(), 3);
   const QImage page = Pdf_Page();
   const int below = Results().Y_Pos_After_Results() / 20 + 2;
-  EXPECT_TRUE(Blank(page, QRect(QPoint(static_cast<int>(g_Print_Left / 20) + 3, below),
-                                QPoint(static_cast<int>(g_Print_Right / 20) - 3,
-                                       Footer_Y_position / 20 - 3))));
+  EXPECT_TRUE(Blank(
+      page, QRect(QPoint(static_cast<int>(g_Print_Left / 20) + 3, below),
+                  QPoint(static_cast<int>(g_Print_Right / 20) - 3, Footer_Y_position / 20 - 3))));
 
   // The series: the same table and a picture per timed lane, each its goal field stamped.
   Item("item_print_series");
