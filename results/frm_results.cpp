@@ -21,6 +21,7 @@
 #include "core/trace.h"
 #include "core/ui/form_pos.h"
 #include "core/ui/picture_box.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/shutdown.h"
 #include "core/ui/window_registry.h"
 #include "core/ui/window_utils.h"
@@ -120,7 +121,8 @@ void Frm_results::Build_Controls() {
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("Frm_results_client"));
   client_->setMouseTracking(true);
-  setCentralWidget(client_);
+  // A screen lower than the window scrolls the client area instead of hiding its lower frames.
+  Set_Scrolled_Client(*this, client_);
   setMouseTracking(true);
   setFont(Font("MS Sans Serif", 8));
 
@@ -293,6 +295,7 @@ void Frm_results::Form_Load() {
   QWidget* main_window = Loaded_Window("Frm_kanot_2");
   for (int i = 0; i < 100 && !main_window; ++i) main_window = Loaded_Window("Frm_kanot_2");
   move(main_window ? static_cast<int>(Right_Edge(*main_window)) : 0, 0);
+  Fit_To_Screen(*this);
   Create_Result_Objects();
   Clear_Results();
   Fill_Results();

@@ -68,6 +68,9 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   void Set_Marathon_Start_Size();
   // The client area's height in pixels (below the menu bar).
   int Client_Height() const;
+  // The width the picture may take so that the window, and the results window docked beside
+  // it, fit the usable part of the screen.
+  int Picture_Room() const;
   // The zoom percentage the last layout pass printed onto the picture ("" when none).
   const std::string& Zoom_Text() const { return zoom_text_; }
 
@@ -242,6 +245,10 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // The results window while it is loaded (shown or not); creates it when `load` is set and
   // the program has one.
   QWidget* Results_Window(bool load) const;
+  // The results window while it is loaded and docked, else null.
+  QWidget* Docked_Results() const;
+  // Moves the window (with the docked results window) onto the screen, as little as needed.
+  void Keep_Layout_On_Screen();
   // Outer frame sizes in twips, as the window's Left, Top, Width and Height.
   int32_t Left_Twips() const;
   int32_t Top_Twips() const;

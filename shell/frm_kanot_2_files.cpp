@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_registry.h"
 #include "header/cls_xml_header.h"
 #include "marathon/marathon_windows.h"
@@ -175,7 +176,7 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
               left = static_cast<int32_t>(std::floor(CDbl(items[1])));
               height = static_cast<int32_t>(std::floor(CDbl(items[2])));
             })) {
-          move(Twips_To_Pixels(left), Twips_To_Pixels(top));
+          Move_On_Screen(*this, QPoint(Twips_To_Pixels(left), Twips_To_Pixels(top)));
           Set_Outer_Height(Twips_To_Pixels(height));
         }
       }

@@ -6,12 +6,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/error_trap.h"
 #include "core/globals.h"
 #include "core/trace.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_utils.h"
 #include "recording/video_file.h"
 #include "shell/frm_kanot_2.h"
@@ -60,6 +62,12 @@ void Frm_kanot_2::Form_Resize() {
     const int h = Client_Height();
     m_Display_Scale = h < g_Pict_Height ? static_cast<float>(h) / g_Pict_Height : 1.0f;
     if (m_Current_X_stretch == 0) m_Current_X_stretch = 1;
+    // The width is fitted to the screen as the height is to the client area: a picture (or a
+    // stretch) wider than the room beside the column is scaled down to it.
+    const float wide = g_Pict_Width * m_Current_X_stretch;
+    if (const int room = Picture_Room(); wide * m_Display_Scale > room) {
+      m_Display_Scale = room / wide;
+    }
     picture_large_->resize(
         static_cast<int>(std::lround(g_Pict_Width * m_Display_Scale * m_Current_X_stretch)),
         static_cast<int>(std::lround(g_Pict_Height * m_Display_Scale)));
@@ -95,7 +103,9 @@ void Frm_kanot_2::Set_Picture_Size() {
       const int bottom = std::max(Bottom_Of(picture_large_), Bottom_Of(frame_controls_));
       Set_Outer_Height(bottom + frame);
     } else {
-      if (const QScreen* shown_on = screen()) Set_Outer_Height(shown_on->geometry().height());
+      if (const QRect area = Available_Area(frameGeometry()); !area.isEmpty()) {
+        Set_Outer_Height(area.height());
+      }
       QCoreApplication::processEvents();
       picture_large_->resize(picture_large_->width(), Client_Height());
       m_Display_Scale = static_cast<float>(picture_large_->height()) / g_Pict_Height;
@@ -117,6 +127,7 @@ void Frm_kanot_2::Arrange_Frames() {
     Layout_Pass pass(in_layout_);
     frame_controls_->move(Right_Of(picture_large_) + 10, frame_controls_->y());
     Set_Outer_Width(Right_Of(frame_controls_) + 20);
+    Keep_Layout_On_Screen();
     Dock_Results();
     // The logo below the options panel, level with the file-data panel (the panels' positions
     // are inside the column; the logo sits on the window).
@@ -137,13 +148,52 @@ void Frm_kanot_2::Dock_Results() {
       results->show();
       if (Checked("item_dock_results")) {
         const QRect outer = frameGeometry();
-        results->move(outer.x() + outer.width(), outer.y());
+        Move_On_Screen(*results, QPoint(outer.x() + outer.width(), outer.y()));
       }
     }
   }
   if (!isVisible()) {
     if (QWidget* results = Results_Window(false)) results->hide();
   }
+}
+
+QWidget* Frm_kanot_2::Docked_Results() const {
+  if (g_Marathon_File || g_Marathon_Mode || !Checked("item_dock_results")) return nullptr;
+  return Results_Window(false);
+}
+
+int Frm_kanot_2::Picture_Room() const {
+  // Below this the picture would be too small to time from; the results window then docks over
+  // the window's right part rather than squeezing the picture further.
+  constexpr int Least_Picture_Width = 160;
+  const QRect outer = frameGeometry();
+  const QRect area = Available_Area(outer);
+  if (area.isEmpty()) return std::numeric_limits<int>::max();
+  const int around =
+      (outer.width() - width()) + picture_large_->x() + 10 + frame_controls_->width() + 20;
+  const int room = area.width() - around;
+  const QWidget* results = Docked_Results();
+  const int beside = results ? room - Outer_Frame(*results).width() : room;
+  return std::max(beside >= Least_Picture_Width ? beside : room, Least_Picture_Width);
+}
+
+void Frm_kanot_2::Keep_Layout_On_Screen() {
+  if (isMinimized() || isMaximized() || isFullScreen()) return;
+  const QRect outer = frameGeometry();
+  const QRect area = Available_Area(outer);
+  if (area.isEmpty()) return;
+  // The docked results window goes against the right edge: the two are kept on the screen
+  // together, as far as they fit side by side.
+  QRect both = outer;
+  if (const QWidget* results = Docked_Results()) {
+    const QSize beside = Outer_Frame(*results).size();
+    if (outer.width() + beside.width() <= area.width()) {
+      both.setWidth(outer.width() + beside.width());
+      both.setHeight(std::max(outer.height(), beside.height()));
+    }
+  }
+  const QPoint at = Kept_Inside(both, area);
+  if (at != outer.topLeft()) move(at);
 }
 
 void Frm_kanot_2::Set_Captions() {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 
 #include "core/error_trap.h"
 #include "core/formatting.h"
@@ -16,6 +15,7 @@
 #include "core/trace.h"
 #include "core/ui/form_pos.h"
 #include "core/ui/qvk_error_form.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/shutdown.h"
 #include "core/ui/window_hooks.h"
 #include "core/ui/window_registry.h"
@@ -78,7 +78,7 @@ void Frm_kanot_2::Form_Load() {
 
     int32_t left = 0, top = 0, width = 0, height = 0;
     Get_Form_Pos("Frm_kanot_2", left, top, width, height);
-    move(Twips_To_Pixels(left), Twips_To_Pixels(top));
+    Move_On_Screen(*this, QPoint(Twips_To_Pixels(left), Twips_To_Pixels(top)));
     g_Key_Colour = 0x808080;  // RGB(128, 128, 128)
 
     if (!Take_Instance_Lock(Instance_Lock_File())) {
@@ -131,7 +131,9 @@ void Frm_kanot_2::Form_Activate() {
   Trapped("Form_Activate of Form frm_kanot_2", [&] {
     Set_visible("item_timing_calculation", !g_Compiled);
     if (g_Max_Client_Height == 0 && !g_Marathon_Mode) {
-      if (const QScreen* shown_on = screen()) Set_Outer_Height(shown_on->geometry().height());
+      if (const QRect area = Available_Area(frameGeometry()); !area.isEmpty()) {
+        Set_Outer_Height(area.height());
+      }
       g_Max_Client_Height = static_cast<int16_t>(Client_Height());
     }
     Set_Focus();

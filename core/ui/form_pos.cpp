@@ -12,6 +12,7 @@
 #include "core/error_trap.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/ui/screen_fit.h"
 #include "platform/dialogs.h"
 #include "platform/vb_convert.h"
 
@@ -127,7 +128,7 @@ void Store_Window_Pos(const QWidget& window) {
 void Restore_Window_Pos(QWidget& window) {
   int32_t left = 0, top = 0, width = 0, height = 0;
   Get_Form_Pos(window.objectName().toStdString(), left, top, width, height);
-  window.move(left / Twips_Per_Pixel, top / Twips_Per_Pixel);
+  Move_On_Screen(window, QPoint(left / Twips_Per_Pixel, top / Twips_Per_Pixel));
 }
 
 }  // namespace zv

@@ -29,7 +29,8 @@ void Get_Form_Pos(const std::string& form_name, int16_t& left, int16_t& top, int
 
 // Stores the window's outer frame (left, top, width, height) under its objectName.
 void Store_Window_Pos(const QWidget& window);
-// Moves the window to the stored left and top (width and height stay: no window applies them).
+// Moves the window to the stored left and top, or as near as keeps it on the screen (width and
+// height stay: no window applies them).
 void Restore_Window_Pos(QWidget& window);
 
 }  // namespace zv

@@ -24,6 +24,7 @@
 #include "core/general_date.h"
 #include "core/globals.h"
 #include "core/key_states.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
 #include "platform/print.h"
@@ -271,7 +272,9 @@ void frmAbout::Load_Company_Picture(const std::string& resource_name) {
   Picture_company_->repaint();
 }
 
-void frmAbout::Set_Position(int32_t left, int32_t top) { move(Pixels(left), Pixels(top)); }
+void frmAbout::Set_Position(int32_t left, int32_t top) {
+  Move_On_Screen(*this, QPoint(Pixels(left), Pixels(top)));
+}
 
 void frmAbout::Command_OK_Click() { hide(); }
 

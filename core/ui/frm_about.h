@@ -57,7 +57,7 @@ class frmAbout : public QMainWindow {
   // 326.
   void Load_Product_Picture(const std::string& resource_name);
   void Load_Company_Picture(const std::string& resource_name);
-  // Moves the window; left and top in twips.
+  // Moves the window, kept on the screen; left and top in twips.
   void Set_Position(int32_t left, int32_t top);
 
   // The window's commands, as the controls and menus call them.

@@ -1,0 +1,44 @@
+#pragma once
+// Keeping windows on the screen. No window opens, docks or comes back to a stored place outside
+// the usable part of the screen it is on: it is moved onto it, as little as needed, so a place
+// that fits is kept as it is. A window whose designed client area is larger than that part
+// shows the client area through a scroll area, so every control stays reachable; the controls
+// keep their names and their places inside the client area.
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+namespace zv {
+
+// The usable part (panels and docks left out) of the screen that holds the largest part of the
+// rectangle, or of the primary screen when no screen holds any of it. Empty without a screen.
+QRect Available_Area(const QRect& frame);
+
+// The top-left that puts a frame of this place and size on the area: its own when it fits,
+// otherwise moved left and up as little as needed. A frame wider or higher than the area keeps
+// to the area's left or top, so its title bar and first controls stay on the screen.
+QPoint Kept_Inside(const QRect& frame, const QRect& area);
+
+// The window's outer frame as it stands, or, for a window neither shown nor sized yet, as its
+// first showing will make it.
+QRect Outer_Frame(const QWidget& window);
+
+// Moves the window's outer frame to top_left, or as near it as keeps the whole frame on the
+// usable part of the screen that place belongs to; from then on each showing of the window
+// keeps it there too, its frame then known.
+void Move_On_Screen(QWidget& window, const QPoint& top_left);
+// The same for the place the window has now.
+void Keep_On_Screen(QWidget& window);
+
+// Gives the window its client area inside a scroll area without a frame: where the screen has
+// room the scroll area is exactly the client's size and nothing scrolls. The client area must
+// have a fixed size (the design's). Each showing fits the window to the screen.
+void Set_Scrolled_Client(QMainWindow& window, QWidget* client);
+// Sizes a window with a scrolled client area to show all of it where the usable screen has room
+// and as much as that room allows where it has not (the scroll bar then added, not taken from
+// the client), then keeps the window on the screen.
+void Fit_To_Screen(QMainWindow& window);
+
+}  // namespace zv
