@@ -102,8 +102,8 @@ class cls_VideoFile_handler {
 
   // ---- Facts of the open recording.
   int32_t Num_Frames() const { return m_Num_Frames; }
-  // Error 6 above 32767.
-  int16_t Num_fields() const;
+  // Counted in 32 bits: a legacy DV recording may run past 32767 fields (10 min 55 s).
+  int32_t Num_fields() const;
   int16_t Width() const { return m_Width; }
   int16_t Height() const { return m_Height; }
   // The frame period playback steps by: the frame period of the open recording, halved for the
@@ -354,9 +354,9 @@ class cls_VideoFile_handler {
   // -- The file and its frames.
   // The file's length; error 6 for a file of 2 GiB or more, error 53 when it is missing.
   int32_t File_size() const;
-  // The header's frame count, and twice it as fields (error 6 above 16383 frames).
+  // The header's frame count, and twice it as fields (up to 65534 for 32767 frames).
   int32_t QV3_Num_Frames();
-  int16_t QV3_Num_fields();
+  int32_t QV3_Num_fields();
   // The header's frame count at 25 frames per second, rounded half to even.
   int16_t Seconds();
   bool RGB_Rotated();
@@ -544,7 +544,7 @@ class cls_VideoFile_handler {
 
   // -- Time synchronisation and pre-read.
   // The field (or, stepping by frames, the frame) shown at a time from the start, in ms.
-  int16_t Synch_time(float time);
+  int32_t Synch_time(float time);
   // The field (or frame) at a percentage of the recording; nothing after a reported error.
   std::optional<int32_t> Synch_percentage(int16_t percent);
   // A model frame moved by the video offset, kept within 1 to Num_Frames.
@@ -1067,8 +1067,7 @@ class cls_VideoFile_handler {
   bool NTSC() const { return m_NTSC; }
   int16_t Frame_Rate() const { return m_Frame_Rate; }
   int32_t num_Calculated_frames() const { return m_num_Calculated_frames; }
-  // Error 6 above 32767.
-  int16_t num_Fields_Gross() const;
+  int32_t num_Fields_Gross() const { return m_num_Fields_Gross; }
   bool Has_Model() const { return m_Has_Model; }
   const std::string& video_codec() const { return m_video_codec; }
   // The system's drive-type number of the recording's drive (2 removable, 3 fixed, 4 network,
@@ -1165,7 +1164,7 @@ class cls_VideoFile_handler {
   const uint8_t* Frame_address() const;
   // The extra-data record of the frame in store (searched once per file for "SSCD").
   void Do_Read_DV_extra_data();
-  int16_t eff_frameno() const;
+  int32_t eff_frameno() const { return m_Eff_Frameno; }
   int32_t Percentage() const { return m_Percentage; }
   bool Movi_Relative() const { return m_Movi_Relative; }
   bool Index_Valid() const { return m_Index_Valid; }
@@ -1362,7 +1361,7 @@ class cls_VideoFile_handler {
   int32_t m_Text_Length = 0;
   std::vector<uint8_t> m_Get_Text;
   int32_t m_Capture_Mill = 0;
-  std::array<int16_t, 3> m_Last_Decoded{};
+  std::array<int32_t, 3> m_Last_Decoded{};
   int32_t m_Percentage = 0;
   int32_t m_Eff_Frameno = 0;
   std::vector<uint8_t> m_AVI_strh;

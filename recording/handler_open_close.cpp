@@ -238,9 +238,7 @@ void cls_VideoFile_handler::Read_Top_Delimiter() {
   m_Topdelim_Y = text == "0000" ? int16_t{0} : CInt(text);
 }
 
-int16_t cls_VideoFile_handler::Num_fields() const {
-  return CInt(static_cast<double>(m_Num_Fields));
-}
+int32_t cls_VideoFile_handler::Num_fields() const { return m_Num_Fields; }
 
 int16_t cls_VideoFile_handler::mill_per_frame() const {
   const int16_t v = CInt(static_cast<double>(m_Mill_Per_Frame));

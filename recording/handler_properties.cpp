@@ -45,7 +45,7 @@ int32_t cls_VideoFile_handler::File_size() const {
 
 int32_t cls_VideoFile_handler::QV3_Num_Frames() { return Header().Frames_no(); }
 
-int16_t cls_VideoFile_handler::QV3_Num_fields() { return CInt(2.0 * Header().Frames_no()); }
+int32_t cls_VideoFile_handler::QV3_Num_fields() { return 2 * int32_t{Header().Frames_no()}; }
 
 int16_t cls_VideoFile_handler::Seconds() { return CInt(Header().Frames_no() / 25.0); }
 

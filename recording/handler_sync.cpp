@@ -65,17 +65,17 @@ size_t Read_At(int fd, uint8_t* into, size_t size, int64_t offset) {
 
 }  // namespace
 
-int16_t cls_VideoFile_handler::Synch_time(float time) {
-  return Trapped("Synch_time of Class Module cls_AVI_handler", [&]() -> int16_t {
+int32_t cls_VideoFile_handler::Synch_time(float time) {
+  return Trapped("Synch_time of Class Module cls_AVI_handler", [&]() -> int32_t {
     if (m_Frame_Mode) {
       m_Synch_Frame = CLng(Vb_Divide(time, m_Mill_Per_Frame));
-      return CInt(static_cast<double>(m_Synch_Frame));
+      return m_Synch_Frame;
     }
     m_Synch_Field = CLng(Vb_Divide(time, m_Mill_Per_Field) + 1);
     if (m_Legacy_Start_Field > 0) {
       m_Synch_Field = CLng(static_cast<double>(m_Synch_Field) + m_Legacy_Start_Field - 1);
     }
-    return CInt(static_cast<double>(m_Synch_Field));
+    return m_Synch_Field;
   });
 }
 

@@ -240,7 +240,7 @@ void cls_VideoFile_handler::Draw_field_3(int32_t FieldNo, Draw_Box& p_box, int16
       }
       doubled = drawn && next == last;
       if (!drawn && !Draw_Store_Into(source)) return show_corrupt();
-      m_Last_Decoded[s] = static_cast<int16_t>(m_Eff_Frameno);
+      m_Last_Decoded[s] = m_Eff_Frameno;
     }
     if (!doubled) {
       deinterlaceFrame2(source.DIBSectionBitsPtr(), target.DIBSectionBitsPtr(), Size16(720),

@@ -294,10 +294,6 @@ void cls_VideoFile_handler::Do_Read_DV_extra_data() {
   }
 }
 
-int16_t cls_VideoFile_handler::eff_frameno() const {
-  return CInt(static_cast<double>(m_Eff_Frameno));
-}
-
 // ---- Members that read the frame in store.
 
 std::string cls_VideoFile_handler::Timecode_string() {

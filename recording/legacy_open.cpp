@@ -244,7 +244,9 @@ void cls_VideoFile_handler::Open_SDV() {
   if (streams < 1 || streams > Max_Streams) {
     Corrupt("Invalid stream count " + std::to_string(streams));
   }
-  if (frames < 0 || frames > INT16_MAX) Corrupt("Invalid frame count " + std::to_string(frames));
+  if (frames < 0 || frames > INT32_MAX / 2) {
+    Corrupt("Invalid frame count " + std::to_string(frames));
+  }
   m_Frame_Buffer.assign(DV_PAL_Frame_Size + 1, 0);
   if (Get_I16(d + 80) == -1) m_Has_Model = true;
   m_video_codec = "CDVC";
@@ -422,10 +424,6 @@ std::string cls_VideoFile_handler::DIB_sizes() const {
          std::to_string(obj_DIB_Deint_source[0].Height()) + " " +
          std::to_string(obj_DIB_Deint_target[0].Width()) + "," +
          std::to_string(obj_DIB_Deint_target[0].Height());
-}
-
-int16_t cls_VideoFile_handler::num_Fields_Gross() const {
-  return CInt(static_cast<double>(m_num_Fields_Gross));
 }
 
 void cls_VideoFile_handler::Reset_Legacy_State() {

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/trace.h"
 #include "header/cls_xml_header.h"
+#include "platform/dialogs.h"
 #include "platform/encoding.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
@@ -257,7 +258,14 @@ int16_t cls_VideoFile_handler::SDV_Selection(size_t offset) const {
 
 void cls_VideoFile_handler::Set_SDV_Selection(size_t offset, int32_t value) {
   if (m_SDV_Descriptor.size() < offset + 2) Raise(vberr::Subscript_Out_Of_Range);
-  Put_I16(m_SDV_Descriptor.data() + offset, CInt(static_cast<double>(value)));
+  // The descriptor keeps the selection in 16 bits: a field past 32767 of a longer recording is
+  // refused with a word, and the file keeps the selection it had.
+  if (value < INT16_MIN || value > INT16_MAX) {
+    MsgBox("Field " + std::to_string(value) +
+           " is beyond the 32767 fields a selection of this file can hold!");
+    return;
+  }
+  Put_I16(m_SDV_Descriptor.data() + offset, static_cast<int16_t>(value));
   // The descriptor is written back whole, in place, as the file carries it.
   if (m_Fd < 0) Raise(vberr::Bad_File_Name_Or_Number);
   if (m_Read_only) Raise(vberr::Permission_Denied);

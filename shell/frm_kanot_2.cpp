@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/error_trap.h"
@@ -392,7 +393,9 @@ int32_t Frm_kanot_2::Slider_value() const { return slider_play_->Value(); }
 void Frm_kanot_2::Set_slider_value(int32_t value) { slider_play_->Set_Value(value); }
 int32_t Frm_kanot_2::Slider_min() const { return slider_play_->minimum(); }
 int32_t Frm_kanot_2::Slider_max() const { return slider_play_->maximum(); }
-void Frm_kanot_2::Set_slider_range(int32_t min, int32_t max) { slider_play_->Set_Range(min, max); }
+void Frm_kanot_2::Set_slider_range(int32_t min, int32_t max) {
+  slider_play_->Set_Range(min, std::min(max, Max_Field_Number));
+}
 bool Frm_kanot_2::Slider_has_focus() const { return slider_play_->hasFocus(); }
 bool Frm_kanot_2::Slider_visible() const { return slider_play_->isVisible(); }
 void Frm_kanot_2::Slider_set_focus() { slider_play_->setFocus(Qt::OtherFocusReason); }

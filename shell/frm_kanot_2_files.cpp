@@ -215,7 +215,14 @@ void Frm_kanot_2::Open_multi_file(const std::string& path) {
     Create_obj_Graphics();
     Set_slider_range(1, std::max(1, Slider_max()));
     Set_Picture_Size();
-    if (handler.Num_fields() > Slider_min()) Set_slider_range(1, handler.QV3_Num_fields());
+    if (handler.Num_fields() > Slider_min()) {
+      const int32_t fields = handler.QV3_Num_fields();
+      if (fields > Max_Field_Number) {
+        MsgBox("This recording holds " + std::to_string(fields) + " fields; only the first " +
+               std::to_string(Max_Field_Number) + " (10 min 55 s) can be shown!");
+      }
+      Set_slider_range(1, fields);
+    }
     Set_slider_value(Slider_min());
     Set_text("Lbl_Frame_size", std::to_string(g_Pict_Width) + "*" + std::to_string(g_Pict_Height) +
                                    (turned ? "R" : ""));

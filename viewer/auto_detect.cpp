@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -152,7 +153,7 @@ void Auto_Detect(bool Continue) {
       ~End_Run() { g_Auto_Detect_Running = false; }
     } end_run;
     const int serial = g_Recording_Serial;
-    const int32_t last = file->Num_fields();
+    const int32_t last = std::min(file->Num_fields(), Max_Field_Number);
     for (int32_t field = start; field <= last; ++field) {
       m_Auto_Detect_Field = static_cast<int16_t>(field);
       g_Viewer_window->Set_slider_value(field);

@@ -17,6 +17,10 @@ namespace zv {
 
 class Results_rows;
 
+// The slider and the finish fields the results keep are 16-bit: of a longer recording the first
+// 32767 fields (10 min 55 s at 50 fields a second) can be shown and timed.
+inline constexpr int32_t Max_Field_Number = 32767;
+
 class Viewer_window {
  public:
   virtual ~Viewer_window() = default;

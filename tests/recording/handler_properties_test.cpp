@@ -134,7 +134,7 @@ TEST(HandlerProperties, FieldCountOfHeaderBeyondSixteenBits) {
   Open(h, dir / "heat.qv3");
   EXPECT_EQ(h.Num_Frames(), 16384);
   EXPECT_EQ(h.QV3_Num_Frames(), 16384);
-  EXPECT_EQ(Error_Of([&] { h.QV3_Num_fields(); }), vberr::Overflow);
+  EXPECT_EQ(h.QV3_Num_fields(), 32768);
 }
 
 TEST(HandlerProperties, WhichRecordingsKeepARewritableHeader) {

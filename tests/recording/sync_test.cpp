@@ -58,8 +58,9 @@ TEST(HandlerSync, TimeToFieldOfInterlacedRecording) {
   Open(h, Small_Recording(dir, 3));
   const struct {
     float time;
-    int16_t field;
-  } cases[] = {{1000, 51}, {0, 1}, {10, 2}, {30, 2}, {50, 4}, {-20, 0}, {655000, 32751}};
+    int32_t field;
+  } cases[] = {{1000, 51}, {0, 1},   {10, 2},         {30, 2},
+               {50, 4},    {-20, 0}, {655000, 32751}, {700000, 35001}};
   for (const auto& c : cases) EXPECT_EQ(h.Synch_time(c.time), c.field) << c.time;
 }
 
@@ -71,12 +72,6 @@ TEST(HandlerSync, TimeConversionFailuresAreReported) {
     EXPECT_EQ(trapping.reports,
               std::vector<std::string>{"Synch_time of Class Module cls_AVI_handler #11"});
   }
-  test::Scratch_Folder dir;
-  Open(h, Small_Recording(dir, 3));
-  Trapping_On trapping;
-  EXPECT_EQ(h.Synch_time(700000), 0);  // field 35001 is beyond 16 bits
-  EXPECT_EQ(trapping.reports,
-            std::vector<std::string>{"Synch_time of Class Module cls_AVI_handler #6"});
 }
 
 TEST(HandlerSync, PercentageOfTheFields) {

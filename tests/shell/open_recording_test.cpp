@@ -344,6 +344,29 @@ TEST_F(OpenRecording, AWriteProtectedRecordingOpensForViewing) {
   EXPECT_FALSE(g_Video_File->Read_only());
 }
 
+// A recording of more fields than the slider reaches opens with a word, its slider ending at the
+// last field it reaches; the field there is shown.
+TEST_F(OpenRecording, FieldsPastTheSlidersReachOpenWithAWord) {
+  Frm_kanot_2& w = Load_Shown();
+  Recording_Plan plan;  // 16400 small raw frames, 8 MB
+  plan.width = 16;
+  plan.height = 8;
+  plan.jpeg = false;
+  plan.frames = 16400;
+  const std::string path = Make("long.qv3", plan);
+  dialogs.Expect_Message(
+      "This recording holds 32800 fields; only the first 32767 (10 min 55 s) "
+      "can be shown!");
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(Open());
+  dialogs.Verify();
+  EXPECT_EQ(g_Video_File->Num_fields(), 32800);
+  EXPECT_EQ(w.Slider_max(), 32767);
+  w.Slider().setValue(w.Slider_max());
+  EXPECT_EQ(w.Text("Lbl_frameno"), "32767");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(OpenRecording, CheckFileOpen) {
   Frm_kanot_2& w = Load_Shown();
   dialogs.Expect_Message("No file open!");
