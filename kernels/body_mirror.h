@@ -100,12 +100,26 @@ inline void Store48x2(uint8_t* low, uint8_t* high, const __m256i v[3]) {
 }
 #endif
 
-inline void Flip_Row(uint8_t* p, size_t width) {
+#if defined(__SSSE3__)
+// The row is walked in from both ends, and the processor's own prefetch follows the end walking
+// backwards less well than a forward stream: the bytes of the row `ahead` that lie where this
+// row is worked on are asked for meanwhile, so that row is in the cache when its turn comes.
+inline void Prefetch_Ends(const uint8_t* ahead, size_t left, size_t right, size_t bytes) {
+  for (size_t k = 0; k < bytes; k += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(ahead + left + k), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(ahead + right + k), _MM_HINT_T0);
+  }
+}
+#endif
+
+// `ahead`: a later row of the picture, or this row itself for the last rows.
+inline void Flip_Row(uint8_t* p, size_t width, [[maybe_unused]] const uint8_t* ahead) {
   size_t i = 0;
 #if defined(__AVX2__)
   // Thirty-two pixels from each end: the left blocks at i and i + 16 trade places with the
   // right blocks at width - 16 - i and width - 32 - i, which is also how their halves line up.
   for (; 2 * (i + 32) <= width; i += 32) {
+    Prefetch_Ends(ahead, 3 * i, 3 * (width - 32 - i), 96);
     uint8_t* l0 = p + 3 * i;
     uint8_t* l1 = p + 3 * (i + 16);
     uint8_t* r0 = p + 3 * (width - 16 - i);
@@ -122,6 +136,7 @@ inline void Flip_Row(uint8_t* p, size_t width) {
 #if defined(__SSSE3__)
   // Sixteen pixels from each end at a time while the two blocks stay apart.
   for (; 2 * (i + 16) <= width; i += 16) {
+    Prefetch_Ends(ahead, 3 * i, 3 * (width - 16 - i), 48);
     uint8_t* l = p + 3 * i;
     uint8_t* r = p + 3 * (width - 16 - i);
     __m128i lv[3], rv[3], lo[3], ro[3];
@@ -139,7 +154,12 @@ inline void Flip_Row(uint8_t* p, size_t width) {
 void FlipImageRGB24_Body(uint8_t* picture, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return;
   const ptrdiff_t stride = Padded_Stride(width);
-  for (int32_t r = 0; r < height; ++r) Flip_Row(picture + stride * r, static_cast<size_t>(width));
+  // Two rows ahead: far enough for the cache to have the row in time, near enough to keep it.
+  constexpr int32_t kAhead = 2;
+  for (int32_t r = 0; r < height; ++r) {
+    uint8_t* row = picture + stride * r;
+    Flip_Row(row, static_cast<size_t>(width), r + kAhead < height ? row + kAhead * stride : row);
+  }
 }
 
 }  // namespace

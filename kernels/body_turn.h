@@ -11,8 +11,9 @@ namespace pelk {
 namespace {
 
 // The picture is walked in square tiles so that the rows read and the rows written by one tile
-// stay in the first-level cache together.
-constexpr int32_t kTile = 32;
+// stay in the cache together. A tile of 64 rows gives each destination row 192 bytes, three whole
+// cache lines, so no line is left half written for the next tile to finish.
+constexpr int32_t kTile = 64;
 
 struct Turn {
   const uint8_t* src;
@@ -77,22 +78,21 @@ inline void Turn_Block4(const Turn& t, int32_t r, int32_t x) {
 
 #if defined(__AVX2__)
 // Four pixels of eight source rows, rows r..r+3 in the low half of each register and r+4..r+7
-// in the high half: the same widening and transposition run in both halves at once, and a
-// dword permutation joins the two 12-byte halves of each destination row into 24 bytes, stored
-// as one 32-byte move. The 8 extra bytes land in the columns of the next three source rows,
-// which are written again later as with the 4-row blocks.
+// in the high half: the same widening and transposition run in both halves at once, and each
+// half goes to its 12 bytes of the destination row as a 16-byte move of its own (a permutation
+// across the halves costs more than the second store on some processor families). The 4 extra
+// bytes of each move land in the columns of the next two source rows, which are written again
+// later as with the 4-row blocks; the half written second covers those of the first.
 inline void Turn_Block8(const Turn& t, int32_t r, int32_t x) {
   const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1,
                                          2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  // Transpose: each half's 12 bytes first, the low half (rows r..r+3) at the row's start.
+  // Quarter turn: each half's 12 bytes last, the high half (rows r+7..r+4) at the row's start.
   const __m256i narrow =
-      t.quarter ? _mm256_setr_epi8(12, 13, 14, 8, 9, 10, 4, 5, 6, 0, 1, 2, -1, -1, -1, -1, 12, 13,
-                                   14, 8, 9, 10, 4, 5, 6, 0, 1, 2, -1, -1, -1, -1)
+      t.quarter ? _mm256_setr_epi8(-1, -1, -1, -1, 12, 13, 14, 8, 9, 10, 4, 5, 6, 0, 1, 2, -1, -1,
+                                   -1, -1, 12, 13, 14, 8, 9, 10, 4, 5, 6, 0, 1, 2)
                 : _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2,
                                    4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  // Transpose: low half then high half. Quarter turn: 8 bytes before the row's 24 bytes, high
-  // half (rows r+7..r+4) first.
-  const __m256i join = t.quarter ? _mm256_setr_epi32(0, 0, 4, 5, 6, 0, 1, 2)
-                                 : _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 0, 0);
   const bool wide_load = x + 6 <= t.width;
   const uint8_t* s = t.src + t.src_stride * r + 3 * static_cast<ptrdiff_t>(x);
   __m256i a[4];
@@ -111,10 +111,17 @@ inline void Turn_Block8(const Turn& t, int32_t r, int32_t x) {
   const __m256i c[4] = {_mm256_unpacklo_epi64(t0, t2), _mm256_unpackhi_epi64(t0, t2),
                         _mm256_unpacklo_epi64(t1, t3), _mm256_unpackhi_epi64(t1, t3)};
   const int32_t column = t.quarter ? t.height - 8 - r : r;
-  uint8_t* d = t.dst + t.dst_stride * x + 3 * static_cast<ptrdiff_t>(column) - (t.quarter ? 8 : 0);
+  uint8_t* d = t.dst + t.dst_stride * x + 3 * static_cast<ptrdiff_t>(column);
   for (int j = 0; j < 4; ++j) {
-    const __m256i row = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(c[j], narrow), join);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + t.dst_stride * j), row);
+    const __m256i row = _mm256_shuffle_epi8(c[j], narrow);
+    uint8_t* dj = d + t.dst_stride * j;
+    if (t.quarter) {
+      Store16(dj + 8, _mm256_castsi256_si128(row));
+      Store16(dj - 4, _mm256_extracti128_si256(row, 1));
+    } else {
+      Store16(dj, _mm256_castsi256_si128(row));
+      Store16(dj + 12, _mm256_extracti128_si256(row, 1));
+    }
   }
 }
 #endif

@@ -41,11 +41,11 @@ struct Size {
 };
 
 // Widths around the 16- and 32-pixel mirror blocks and the 4-pixel turn blocks, heights around
-// the 4- and 8-row turn blocks and the 32-row tiles, and a few that are neither.
-const Size kSizes[] = {{1, 1},  {2, 3},   {3, 2},   {4, 4},   {5, 7},   {7, 5},   {8, 1},
-                       {9, 10}, {12, 11}, {6, 19},  {20, 18}, {40, 12}, {15, 4},  {16, 9},
-                       {17, 6}, {31, 33}, {32, 32}, {33, 31}, {35, 37}, {47, 2},  {48, 3},
-                       {49, 5}, {62, 2},  {63, 3},  {64, 65}, {97, 36}, {130, 3}, {3, 130}};
+// the 4- and 8-row turn blocks and the 64-row tiles, and a few that are neither.
+const Size kSizes[] = {{1, 1},   {2, 3},   {3, 2},   {4, 4},   {5, 7},   {7, 5},  {8, 1},  {9, 10},
+                       {12, 11}, {6, 19},  {20, 18}, {40, 12}, {15, 4},  {16, 9}, {17, 6}, {31, 33},
+                       {32, 32}, {33, 31}, {35, 37}, {47, 2},  {48, 3},  {49, 5}, {62, 2}, {63, 3},
+                       {64, 65}, {97, 36}, {130, 3}, {3, 130}, {70, 131}};
 
 const int32_t kAlphas[] = {0, 1, 7, 15, 29, 30, 31, -1, 40, 1000, -77777, INT_MAX, INT_MIN};
 
