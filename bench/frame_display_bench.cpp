@@ -255,6 +255,7 @@ class Bench_Window final : public Viewer_window {
     }
     return {};
   }
+  int32_t Text_colour(std::string_view) const override { return 0; }
   bool Checked(std::string_view) const override { return false; }
   void Set_checked(std::string_view, bool) override {}
   void Set_enabled(std::string_view, bool) override {}

@@ -346,6 +346,13 @@ std::string Frm_kanot_2::Text(std::string_view control) const {
   return {};
 }
 
+int32_t Frm_kanot_2::Text_colour(std::string_view control) const {
+  auto* widget = qobject_cast<QWidget*>(Named(control));
+  if (!widget) return 0;
+  const QColor colour = widget->palette().color(widget->foregroundRole());
+  return colour.red() | colour.green() << 8 | colour.blue() << 16;
+}
+
 bool Frm_kanot_2::Checked(std::string_view control) const {
   QObject* object = Named(control);
   if (auto* button = qobject_cast<QAbstractButton*>(object)) return button->isChecked();

@@ -192,6 +192,7 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // ---- Viewer_window
   void Set_text(std::string_view control, const std::string& text) override;
   std::string Text(std::string_view control) const override;
+  int32_t Text_colour(std::string_view control) const override;
   bool Checked(std::string_view control) const override;
   void Set_checked(std::string_view control, bool on) override;
   void Set_enabled(std::string_view control, bool on) override;

@@ -6,11 +6,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@
 #include "recording/cdibsection.h"
 #include "recording/surface_blit.h"
 #include "recording/video_file.h"
+#include "viewer/canvas_box.h"
 #include "viewer/viewer.h"
 #include "viewer/wu_line.h"
 #include "viewer/zoom.h"
@@ -252,6 +255,41 @@ std::string Mid4(const std::string& text, size_t start) {
   return text.substr(start - 1, 4);
 }
 
+// A text panel: the text in Arial of the given size, without smoothing, on a black canvas whose
+// black is see-through, put on the overlay at the given share of the picture box's width and at
+// 92% of its height. Only the letters land, and only when they are not black themselves.
+void Overlay_Text(const QString& text, double x_share, int point_size, int32_t colour) {
+  if (!g_Viewer_window || !g_Overlay().hDC()) return;
+  const QSizeF scale = g_Viewer_window->Picture_large().Scale_Size();
+  const int16_t x = CInt(x_share * scale.width());
+  const int16_t y = CInt(0.92 * scale.height());
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSize(point_size);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetrics metrics(font);
+  QImage canvas(metrics.horizontalAdvance(text) + point_size, metrics.height(),
+                QImage::Format_ARGB32);
+  canvas.fill(Qt::black);
+  {
+    QPainter letters(&canvas);
+    letters.setFont(font);
+    letters.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    letters.drawText(QPoint(0, metrics.ascent()), text);
+  }
+  for (int row = 0; row < canvas.height(); ++row) {
+    auto* pixel = reinterpret_cast<QRgb*>(canvas.scanLine(row));
+    for (int column = 0; column < canvas.width(); ++column) {
+      if ((pixel[column] & 0xFFFFFF) == 0) pixel[column] = 0;
+    }
+  }
+  QPainter& painter = g_Overlay().hDC()->Painter();
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.drawImage(QPoint(x, y), canvas);
+  painter.restore();
+  Overlay_Changed();
+}
+
 }  // namespace
 
 cDIBSection& g_Overlay() { return State().surface; }
@@ -381,22 +419,64 @@ void Draw_Top_Delimiter(int16_t y) {
 
 void Overlay_Lap(int16_t lap) {
   Trapped("Overlay_Lap of Form frm_kanot_2", [lap] {
-    if (lap == 0 || !g_Viewer_window || !g_Overlay().hDC()) return;
-    const QSizeF scale = g_Viewer_window->Picture_large().Scale_Size();
-    const int16_t x = CInt(0.75 * scale.width());
-    const int16_t y = CInt(0.92 * scale.height());
-    // Drawn straight onto the overlay in green; the text canvas's black background was
-    // see-through in the copy, so only the letters land.
-    QPainter& painter = g_Overlay().hDC()->Painter();
+    if (lap == 0) return;
+    Overlay_Text(QStringLiteral("Lap: ") + QString::number(lap), 0.75, 36, RGB(0, 255, 0));
+  });
+}
+
+void Overlay_Time(const std::string& DispTime) {
+  Trapped("Overlay_Time of Form frm_kanot_2", [&] {
+    if (DispTime.empty() || !g_Viewer_window) return;
+    Overlay_Text(QString::fromStdString(DispTime), 0.3, 48,
+                 g_Viewer_window->Text_colour("lbl_elapsed_time"));
+  });
+}
+
+void Draw_waiting_arm(Canvas_Box& pBox) {
+  Trapped("Draw_waiting_arm of Form frm_kanot_2", [&] {
+    m_Waiting_Arm_Step += 1;
+    if (m_Waiting_Arm_Step > 360) m_Waiting_Arm_Step = 0;
+    const double angle = m_Waiting_Arm_Step / 6.28318;
+    const QSizeF scale = pBox.Scale_Size();
+    const int32_t cx = CLng(scale.width()) / 2;
+    const int32_t cy = CLng(scale.height()) / 2;
+    pBox.Clear();
+    QPainter& painter = pBox.Painter();
     painter.save();
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(36);
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 255, 0));
-    painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()),
-                     QStringLiteral("Lap: ") + QString::number(lap));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(0, 0, 255), 1));
+    // The box draws between whole pixels, as the device it stood for did.
+    const QPoint end(CLng(cx + cx * std::cos(angle)), CLng(cy + cy * std::sin(angle)));
+    painter.drawLine(end, QPoint(cx, cy));
     painter.restore();
+    pBox.Refresh();
+  });
+}
+
+std::string Time_Interval_Text(uint32_t ms, int32_t digits) {
+  if (digits < 1) return {};
+  const uint32_t seconds = static_cast<uint32_t>((uint64_t{ms} + 500) / 1000);
+  const uint32_t parts[3] = {seconds / 3600, seconds % 3600 / 60, seconds % 60};
+  const char* const units[3] = {" hr", " min", " sec"};
+  std::string text;
+  for (int i = 0; i < 3 && digits > 0; ++i) {
+    // A zero hour or minute is left out; the seconds are always written.
+    if (parts[i] == 0 && i < 2) continue;
+    std::string number = std::to_string(parts[i]);
+    const auto kept = static_cast<size_t>(digits);
+    if (number.size() > kept) std::fill(number.begin() + kept, number.end(), '0');
+    digits -= static_cast<int32_t>(std::min(number.size(), kept));
+    text += " " + number + units[i];
+  }
+  return text;
+}
+
+std::string GetFormattedTime(int32_t ms, int32_t digits) {
+  return Trapped("GetFormattedTime of Form frm_kanot_2", [&] {
+    std::string text = Time_Interval_Text(static_cast<uint32_t>(ms), digits).substr(0, 63);
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
   });
 }
 

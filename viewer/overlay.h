@@ -10,6 +10,7 @@
 // afterwards, so the next copy sees it.
 
 #include <cstdint>
+#include <string>
 
 #include "viewer/class_line.h"
 #include "viewer/drawing_primitives.h"
@@ -17,6 +18,7 @@
 namespace zv {
 
 class cDIBSection;
+class Canvas_Box;
 
 // The one overlay surface, made on first use (no pixels until Create_obj_Graphics), and the
 // drawing context over it, whose pen, brush, colours and background mode stay set between
@@ -38,6 +40,27 @@ void Draw_Selection_Boxes();
 void Draw_lanes(bool flip);
 void Draw_Top_Delimiter(int16_t y);
 void Overlay_Lap(int16_t lap);
+// The time text on the overlay, in the elapsed-time label's text colour, left of the lap text;
+// nothing for an empty text. Like the lap text, it is put down as letters on a black canvas
+// whose black is see-through, so black letters leave nothing.
+void Overlay_Time(const std::string& DispTime);
+
+// One step of a turning arm in the box: the box cleared and a blue line drawn from its centre
+// to the ellipse through the middles of its sides, one step further round at each call.
+void Draw_waiting_arm(Canvas_Box& pBox);
+// The arm's step count, kept between calls for as long as the main window lives.
+inline float m_Waiting_Arm_Step = 0;
+
+// A time interval in words: the milliseconds (as the unsigned count a 32-bit value holds)
+// rounded to whole seconds, written as hours, minutes and seconds (" 1 hr 2 min 3 sec"), a zero
+// hour or minute left out and the seconds always there while digits remain. Only `digits`
+// significant digits are kept across the parts, from the largest: the rest of a part's digits
+// become zeros and the parts after the last digit are left out (74000 ms with 2 digits is
+// " 1 min 10 sec", with 1 digit " 1 min"). Fewer than 1 digit gives the empty text.
+std::string Time_Interval_Text(uint32_t ms, int32_t digits);
+// The interval text of ms with digits significant digits, at most 63 characters, without the
+// blanks around it.
+std::string GetFormattedTime(int32_t ms, int32_t digits);
 
 // Lane marks, settings goal line and top delimiter from the settings file.
 void Load_Lanes();

@@ -28,6 +28,8 @@ class Viewer_window {
   // Caption of a label (or text of any control with a caption).
   virtual void Set_text(std::string_view control, const std::string& text) = 0;
   virtual std::string Text(std::string_view control) const = 0;
+  // The text colour of a label as RGB(r, g, b), red in the low byte.
+  virtual int32_t Text_colour(std::string_view control) const = 0;
   // Check boxes and checkable menu items.
   virtual bool Checked(std::string_view control) const = 0;
   virtual void Set_checked(std::string_view control, bool on) = 0;

@@ -63,6 +63,10 @@ class Fake_Viewer_Window final : public Viewer_window {
     auto it = texts_.find(control);
     return it == texts_.end() ? std::string() : it->second;
   }
+  int32_t Text_colour(std::string_view control) const override {
+    auto it = text_colours.find(std::string(control));
+    return it == text_colours.end() ? 0 : it->second;
+  }
   bool Checked(std::string_view control) const override {
     auto it = checked_.find(control);
     return it != checked_.end() && it->second;
@@ -109,6 +113,8 @@ class Fake_Viewer_Window final : public Viewer_window {
   void Handle_Print_Series() override { ++print_commands; }
   void Print_Series_HD() override { ++print_commands; }
 
+  // Label text colours (RGB(r, g, b)); black when not set.
+  std::map<std::string, int32_t> text_colours;
   int32_t slider_value = 1;
   int32_t slider_min = 1;
   int32_t slider_max = 1;

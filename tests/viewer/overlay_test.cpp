@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <string>
+
 #include "core/settings.h"
 #include "recording/cdibsection.h"
 #include "tests/viewer/overlay_fixture.h"
+#include "viewer/canvas_box.h"
 #include "viewer/viewer_events.h"
 
 namespace zv::test {
@@ -38,6 +43,114 @@ TEST_F(OverlayTest, GoalLineIsWhiteAndTheKeyColourLetsTheFieldThrough) {
   // Not zoomed: the picture is refreshed even when the caller did not ask.
   EXPECT_EQ(window_.refreshes, refreshes + 1);
   EXPECT_TRUE(errors_.empty());
+}
+
+// The time text lands on the picture in the elapsed-time label's colour, from 30% of the box's
+// width and 92% of its height on; black letters, like the canvas, are see-through.
+TEST_F(OverlayTest, TimeTextInTheElapsedTimeColour) {
+  constexpr int32_t Yellow = 0x00FFFF;  // RGB(255, 255, 0)
+  struct Case {
+    int32_t colour;
+    std::string text;
+    bool lands;
+  };
+  for (const Case& c : {Case{Yellow, "12:34,56", true}, Case{Yellow, "", false},
+                        Case{0x000000, "12:34,56", false}}) {
+    SCOPED_TRACE(c.text + " " + std::to_string(c.colour));
+    Fill_Box(Field_Colour);
+    Clear_Graphics();
+    window_.text_colours["lbl_elapsed_time"] = c.colour;
+    Overlay_Time(c.text);
+    Blit_Graphics();
+    const QImage& picture = window_.Box().Picture();
+    int inside = 0, outside = 0, other = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const int32_t pixel = Box_Pixel(x, y);
+        if (pixel == Field) continue;
+        if (pixel != Yellow) {
+          ++other;
+        } else if (x >= 216 && y >= 530) {  // CInt(0.3 * 720), CInt(0.92 * 576)
+          ++inside;
+        } else {
+          ++outside;
+        }
+      }
+    }
+    EXPECT_EQ(inside > 100, c.lands) << inside;
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(other, 0);
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Each step clears the box and draws the arm from the centre one step further round; after 360
+// steps it starts again from the right.
+TEST_F(OverlayTest, WaitingArmTurnsOneStepAtEachCall) {
+  Canvas_Box box;
+  box.resize(104, 84);
+  box.show();  // the box takes its size: a 100 x 80 inside within the 2-pixel border
+  ASSERT_EQ(box.Scale_Size(), QSizeF(100, 80));
+  const QRgb blue = QColor(0, 0, 255).rgb();
+  struct Case {
+    float step_before;
+    float step_after;
+    QPoint from, to;  // the arm's pixels run from the centre to here
+  };
+  // 9.8696 / 6.28318 is a quarter turn: straight down.
+  for (const Case& c :
+       {Case{360, 0, {50, 40}, {99, 40}}, Case{8.869604f, 9.869604f, {50, 40}, {50, 79}}}) {
+    SCOPED_TRACE(c.step_before);
+    box.Painter().fillRect(0, 0, 100, 80, Qt::red);
+    m_Waiting_Arm_Step = c.step_before;
+    Draw_waiting_arm(box);
+    EXPECT_FLOAT_EQ(m_Waiting_Arm_Step, c.step_after);
+    const QImage& canvas = box.Canvas();
+    int arm = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) {
+        const QRgb pixel = canvas.pixel(x, y);
+        EXPECT_NE(pixel, QColor(Qt::red).rgb()) << "not cleared at " << x << "," << y;
+        const bool on_arm = x >= c.from.x() && x <= c.to.x() && y >= c.from.y() && y <= c.to.y();
+        if (on_arm) {
+          EXPECT_EQ(pixel, blue) << x << "," << y;
+          ++arm;
+        } else if (pixel == blue) {
+          ADD_FAILURE() << "arm pixel off the arm at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GE(arm, 40);
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Our own interval text: whole seconds in hours, minutes and seconds, so many significant
+// digits kept from the largest part on.
+TEST(Formatted_Time, SignificantDigitsFromTheLargestPart) {
+  struct Case {
+    int32_t ms;
+    int32_t digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {34000, 3, "34 sec"},
+      {34000, 2, "34 sec"},
+      {34000, 1, "30 sec"},
+      {74000, 3, "1 min 14 sec"},
+      {74000, 2, "1 min 10 sec"},
+      {74000, 1, "1 min"},
+      {3723499, 9, "1 hr 2 min 3 sec"},
+      {3723500, 9, "1 hr 2 min 4 sec"},
+      {7200000, 3, "2 hr 0 sec"},
+      {499, 3, "0 sec"},
+      {74000, 0, ""},
+      {-1, 4, "1193 hr"},  // the unsigned count: 4294967.295 s
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetFormattedTime(c.ms, c.digits), c.text) << c.ms << " " << c.digits;
+  }
+  EXPECT_EQ(Time_Interval_Text(74000, 3), " 1 min 14 sec");
 }
 
 TEST_F(OverlayTest, InvertedGoalLineIsDark) {
