@@ -74,94 +74,98 @@ std::string Event_Name_Of_Recording() {
 
 void Frm_results::Print_Static_Content(bool& success) {
   success = false;
-  try {
-    Print_Job& job = Print_Surface();
-    const double H = g_Page_Height > 0 ? g_Page_Height : A4_Page_Height;
-    Pict_temp_->resize(1, 1);
+  // A failed header is always answered here, whatever the trap setting: the printer's own error
+  // gets its short message, any other is reported.
+  Always_Trapped_Answering(
+      "Print_Static_Content of Form Frm_results",
+      [&] {
+        Print_Job& job = Print_Surface();
+        const double H = g_Page_Height > 0 ? g_Page_Height : A4_Page_Height;
+        Pict_temp_->resize(1, 1);
 
-    job.Fore_Color = 0;
-    job.Draw_Width = 2;
-    job.Draw_Rectangle(CLng(g_Print_Left), CLng(g_Print_Top), CLng(g_Print_Right),
-                       CLng(g_Print_Bottom));
+        job.Fore_Color = 0;
+        job.Draw_Width = 2;
+        job.Draw_Rectangle(CLng(g_Print_Left), CLng(g_Print_Top), CLng(g_Print_Right),
+                           CLng(g_Print_Bottom));
 
-    // The product logo, its right edge 100 twips inside the print area.
-    const QImage logga = Program_Picture("ZEVARINE_LOGGA").value_or(QPixmap(200, 109)).toImage();
-    const int32_t logo_x = CLng(g_Print_Right - logga.width() * Twips_Per_Pixel - 100);
-    Paint_Image(job, logga, logo_x, 0.03 * H);
+        // The product logo, its right edge 100 twips inside the print area.
+        const QImage logga =
+            Program_Picture("ZEVARINE_LOGGA").value_or(QPixmap(200, 109)).toImage();
+        const int32_t logo_x = CLng(g_Print_Right - logga.width() * Twips_Per_Pixel - 100);
+        Paint_Image(job, logga, logo_x, 0.03 * H);
 
-    // The title: the event logo, or the event name in blue on a grey band as wide as the room
-    // left of the product logo. A logo that is gone or unreadable by now gives the name.
-    const int32_t title_width = CLng(logo_x - (g_Print_Left + 300));
-    QImage title;
-    if (g_Logo_Loaded) title.load(QString::fromStdString(g_Logo_File));
-    if (title.isNull()) {
-      const std::string name = Event_Name_Of_Recording();
-      Pict_temp_->setFont(Arial(28, true));
-      Pict_temp_->resize(Twips_To_Pixels(title_width), logga.height());
-      const int16_t size = Max_Font(*Pict_temp_, name + "xxx");
-      const QFont font = Arial(size > 0 ? size : 8, true);
-      const QFontMetricsF metrics(font, Pict_temp_);
-      title = Scratch_Image(Twips_To_Pixels(title_width), static_cast<int>(metrics.height() + 0.5));
-      QPainter painter(&title);
-      painter.setFont(font);
-      painter.setPen(QColor(0, 0, 255));
-      painter.drawText(QPointF(0, metrics.ascent()), QString::fromStdString(name));
-    }
-    const double scratch_width = title.width() * Twips_Per_Pixel;
-    const double scratch_height = title.height() * Twips_Per_Pixel;
-    const double r = scratch_width > title_width ? title_width / scratch_width : 1.0;
-    Paint_Image(job, title, g_Print_Left + 100, 0.03 * H, scratch_width * r, scratch_height * r);
-    const int32_t title_bottom = CLng(scratch_height + g_Print_Top + 100);
+        // The title: the event logo, or the event name in blue on a grey band as wide as the room
+        // left of the product logo. A logo that is gone or unreadable by now gives the name.
+        const int32_t title_width = CLng(logo_x - (g_Print_Left + 300));
+        QImage title;
+        if (g_Logo_Loaded) title.load(QString::fromStdString(g_Logo_File));
+        if (title.isNull()) {
+          const std::string name = Event_Name_Of_Recording();
+          Pict_temp_->setFont(Arial(28, true));
+          Pict_temp_->resize(Twips_To_Pixels(title_width), logga.height());
+          const int16_t size = Max_Font(*Pict_temp_, name + "xxx");
+          const QFont font = Arial(size > 0 ? size : 8, true);
+          const QFontMetricsF metrics(font, Pict_temp_);
+          title =
+              Scratch_Image(Twips_To_Pixels(title_width), static_cast<int>(metrics.height() + 0.5));
+          QPainter painter(&title);
+          painter.setFont(font);
+          painter.setPen(QColor(0, 0, 255));
+          painter.drawText(QPointF(0, metrics.ascent()), QString::fromStdString(name));
+        }
+        const double scratch_width = title.width() * Twips_Per_Pixel;
+        const double scratch_height = title.height() * Twips_Per_Pixel;
+        const double r = scratch_width > title_width ? title_width / scratch_width : 1.0;
+        Paint_Image(job, title, g_Print_Left + 100, 0.03 * H, scratch_width * r,
+                    scratch_height * r);
+        const int32_t title_bottom = CLng(scratch_height + g_Print_Top + 100);
 
-    // The file-data box, right-aligned 100 twips inside the print area, as wide as its widest
-    // line.
-    const QFont small = Arial(8, false);
-    const QFontMetricsF metrics(small, Pict_temp_);
-    const std::vector<std::string> lines = File_Data_Lines();
-    double widest = 0;
-    for (const std::string& line : lines) {
-      widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line + "xx")));
-    }
-    const int box_width = static_cast<int>(widest + 50.0 / Twips_Per_Pixel + 0.5);
-    const int box_height = static_cast<int>((lines.size() + 2) * metrics.height() + 0.5);
-    QImage box = Scratch_Image(box_width, box_height);
-    {
-      QPainter painter(&box);
-      painter.setFont(small);
-      painter.setPen(Qt::black);
-      double y = 0;
-      for (const std::string& line : lines) {
-        painter.drawText(QPointF(50.0 / Twips_Per_Pixel, y + metrics.ascent()),
-                         QString::fromStdString(line));
-        y += metrics.height();
-      }
-      painter.drawRect(QRectF(0, 0, box.width() - 1, box.height() - 20.0 / Twips_Per_Pixel));
-    }
-    const double box_width_twips = box.width() * Twips_Per_Pixel;
-    const double box_height_twips = box.height() * Twips_Per_Pixel;
-    Paint_Image(job, box, g_Print_Right - box_width_twips - 100, 0.14 * H);
-    const int32_t box_bottom = CLng(0.12 * H + box_height_twips);
+        // The file-data box, right-aligned 100 twips inside the print area, as wide as its widest
+        // line.
+        const QFont small = Arial(8, false);
+        const QFontMetricsF metrics(small, Pict_temp_);
+        const std::vector<std::string> lines = File_Data_Lines();
+        double widest = 0;
+        for (const std::string& line : lines) {
+          widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line + "xx")));
+        }
+        const int box_width = static_cast<int>(widest + 50.0 / Twips_Per_Pixel + 0.5);
+        const int box_height = static_cast<int>((lines.size() + 2) * metrics.height() + 0.5);
+        QImage box = Scratch_Image(box_width, box_height);
+        {
+          QPainter painter(&box);
+          painter.setFont(small);
+          painter.setPen(Qt::black);
+          double y = 0;
+          for (const std::string& line : lines) {
+            painter.drawText(QPointF(50.0 / Twips_Per_Pixel, y + metrics.ascent()),
+                             QString::fromStdString(line));
+            y += metrics.height();
+          }
+          painter.drawRect(QRectF(0, 0, box.width() - 1, box.height() - 20.0 / Twips_Per_Pixel));
+        }
+        const double box_width_twips = box.width() * Twips_Per_Pixel;
+        const double box_height_twips = box.height() * Twips_Per_Pixel;
+        Paint_Image(job, box, g_Print_Right - box_width_twips - 100, 0.14 * H);
+        const int32_t box_bottom = CLng(0.12 * H + box_height_twips);
 
-    g_Print_Top_Y = static_cast<int16_t>(Max_Variant(title_bottom, box_bottom));
+        g_Print_Top_Y = static_cast<int16_t>(Max_Variant(title_bottom, box_bottom));
 
-    job.Font_Name("Arial");
-    job.Font_Size(8);
-    job.Font_Bold(false);
-    job.Font_Underline(false);
-    job.CurrentX = g_Print_Left + 100;
-    job.CurrentY = g_Print_Bottom - 200;
-    Footer_Y_position = CLng(job.CurrentY);
-    job.Print_Line(g_Print_Footer);
-    success = true;
-  } catch (const VbError& error) {
-    if (error.number() == Printer_Error) {
-      MsgBox("Printer error", vbOKOnly);
-    } else {
-      Report_Current_Exception("Print_Static_Content of Form Frm_results");
-    }
-  } catch (...) {
-    Report_Current_Exception("Print_Static_Content of Form Frm_results");
-  }
+        job.Font_Name("Arial");
+        job.Font_Size(8);
+        job.Font_Bold(false);
+        job.Font_Underline(false);
+        job.CurrentX = g_Print_Left + 100;
+        job.CurrentY = g_Print_Bottom - 200;
+        Footer_Y_position = CLng(job.CurrentY);
+        job.Print_Line(g_Print_Footer);
+        success = true;
+      },
+      [](const VbError& error) {
+        if (error.number() != Printer_Error) return false;
+        MsgBox("Printer error", vbOKOnly);
+        return true;
+      });
   // Nothing of a page whose header failed is printed or stays on the preview.
   if (!success) Abort_Print_Job();
 }

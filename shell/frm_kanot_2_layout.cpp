@@ -129,13 +129,14 @@ void Frm_kanot_2::Arrange_Frames() {
     Set_Outer_Width(Right_Of(frame_controls_) + 20);
     Keep_Layout_On_Screen();
     Dock_Results();
-    // The logo below the options panel, level with the file-data panel (the panels' positions
-    // are inside the column; the logo sits on the window).
+    // The logo level with the file-data panel, in the free room of the column below the
+    // panels (the panels' positions are inside the column; the logo sits on the window). Right
+    // below the options panel it would hide the heat ID and start time of the time panel.
     QWidget* logo = Control("Picture_logo");
     QWidget* file_data = Control("frm_File_data");
-    QWidget* options = Control("Frm_options");
-    logo->move(frame_controls_->x() + file_data->x(),
-               frame_controls_->y() + Bottom_Of(options) + 5);
+    QWidget* play = Control("Frm_play");
+    logo->move(frame_controls_->x() + file_data->x(), frame_controls_->y() + Bottom_Of(play) + 5);
+    logo->raise();
   });
   Trace_String("*Arrange_Frames, end");
 }

@@ -471,7 +471,15 @@ TEST_F(Print_Test, TheStartUpPreparesPrinting) {
   EXPECT_EQ(g_Print_Footer.rfind("Printed by Zevarine_HDMI, Free v. at: ", 0), 0u);
   EXPECT_TRUE(g_Logo_Loaded);
   window->show();
-  EXPECT_TRUE(window->Control("Picture_logo")->isVisible());
+  QWidget* logo = window->Control("Picture_logo");
+  EXPECT_TRUE(logo->isVisible());
+  // The logo hides none of the column's panels.
+  const QRect logo_area(logo->mapTo(window, QPoint(0, 0)), logo->size());
+  for (const char* panel : {"frm_File_data", "Frm_options", "Frm_time", "Frm_play"}) {
+    QWidget* control = window->Control(panel);
+    EXPECT_FALSE(logo_area.intersects(QRect(control->mapTo(window, QPoint(0, 0)), control->size())))
+        << panel;
+  }
 }
 
 // The place stamp on screen: white digits in the lower right rectangle, whole inside it.
