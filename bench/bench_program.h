@@ -22,10 +22,15 @@ class Viewer_Bench_Program {
 
   // Runs the registered benchmarks; false when the command line holds an argument they don't
   // know, after saying so.
-  static bool Run(int& argc, char** argv) {
+  // A reporter of the program's own, when given, takes the results instead of the console's.
+  static bool Run(int& argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
-    benchmark::RunSpecifiedBenchmarks();
+    if (reporter) {
+      benchmark::RunSpecifiedBenchmarks(reporter);
+    } else {
+      benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return true;
   }

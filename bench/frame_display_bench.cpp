@@ -523,11 +523,8 @@ int main(int argc, char** argv) {
   paired(kShown_New_Frame, Paired_Shown_New_Frame);
   paired(kShown_Second_Field, Paired_Shown_Second_Field);
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Side_By_Side reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::Viewer_Bench_Program::Run(argc, argv, &reporter)) return 1;
   Release_Video_File_Handler();
   Remove_Recording();
   return 0;

@@ -142,12 +142,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(31);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Report report;
-  benchmark::RunSpecifiedBenchmarks(&report);
+  if (!bench::Viewer_Bench_Program::Run(argc, argv, &report)) return 1;
   report.Print_Table();
-  benchmark::Shutdown();
 
   Set_Clock_Source(previous);
   std::error_code ec;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_dialogs.h"
 #include "bench/bench_program.h"
 #include "core/globals.h"
 #include "core/ui/window_registry.h"
@@ -36,23 +37,6 @@
 namespace {
 
 using namespace zv;
-
-// Every message box answered with its default; no file dialog is expected.
-class Quiet_Dialogs final : public Dialog_Provider {
- public:
-  Msg_Result Message_Box(const std::string&, int buttons, const std::string&) override {
-    return Default_Button_Result(buttons);
-  }
-  std::optional<std::string> Input_Box(const std::string&, const std::string&,
-                                       const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> Open_File(const File_Dialog_Request&) override { return {}; }
-  std::optional<std::string> Save_File(const File_Dialog_Request&) override { return {}; }
-  std::optional<std::string> Browse_For_Folder(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 std::filesystem::path Folder() {
   static const std::filesystem::path folder =
@@ -82,7 +66,7 @@ void Timed(benchmark::State& state, const std::string& name, Step step) {
 
 // The main window with a 720 x 576 recording open, its results window loaded.
 struct Windows {
-  Quiet_Dialogs dialogs;
+  zv::bench::Bench_Dialogs dialogs;
   Pdf_Print_Service pdf{(Folder() / "job.pdf").string()};
   Frm_kanot_2* main = nullptr;
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_dialogs.h"
 #include "bench/bench_program.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
@@ -36,21 +37,6 @@ namespace {
 using namespace zv;
 
 constexpr double kAim_Ms = 5.0;
-
-// The operator answers OK to the override question every time.
-class Answer_OK final : public Dialog_Provider {
- public:
-  Msg_Result Message_Box(const std::string&, int, const std::string&) override { return vbOK; }
-  std::optional<std::string> Input_Box(const std::string&, const std::string&,
-                                       const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> Open_File(const File_Dialog_Request&) override { return {}; }
-  std::optional<std::string> Save_File(const File_Dialog_Request&) override { return {}; }
-  std::optional<std::string> Browse_For_Folder(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 std::filesystem::path Folder() {
   static const std::filesystem::path folder =
@@ -144,7 +130,7 @@ void Header_Write(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   bench::Viewer_Bench_Program program(argc, argv);
-  Answer_OK answers;
+  bench::Bench_Dialogs answers(vbOK);
   Dialog_Provider* previous = Set_Dialog_Provider(&answers);
 
   test::Recording_Plan plan;  // 720 x 576, interlaced JPEG frames

@@ -153,12 +153,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(50);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Report report;
-  benchmark::RunSpecifiedBenchmarks(&report);
+  if (!bench::Viewer_Bench_Program::Run(argc, argv, &report)) return 1;
   report.Print_Table();
-  benchmark::Shutdown();
 
   g_Video_File->Close_File();
   std::error_code ec;

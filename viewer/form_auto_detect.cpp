@@ -82,34 +82,6 @@ const QImage& HSL2_Picture() {
   return picture;
 }
 
-QLabel* Named_Label(QWidget* parent, const QString& name, const QString& caption) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QLabel* Named_Label(QWidget* parent, const char* name, const char* caption) {
-  return Named_Label(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
-}
-
-QCheckBox* Named_Check(QWidget* parent, const char* name, const char* caption) {
-  auto* check = new QCheckBox(QString::fromLatin1(caption), parent);
-  check->setObjectName(QString::fromLatin1(name));
-  return check;
-}
-
-QPushButton* Named_Button(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  return button;
-}
-
-QGroupBox* Named_Frame(QWidget* parent, const char* name, const char* caption) {
-  auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-  frame->setObjectName(QString::fromLatin1(name));
-  return frame;
-}
-
 QAction* Named_Action(QMenu* menu, const char* name, const char* caption) {
   QAction* action = menu->addAction(QString::fromLatin1(caption));
   action->setObjectName(QString::fromLatin1(name));
@@ -204,17 +176,19 @@ Form_Auto_detect::~Form_Auto_detect() { Window_Unloaded(this); }
 void Form_Auto_detect::Lay_Out() {
   QWidget* c = client_;
   // Frame "Auto detect control".
-  Frame_Basic_Auto_ = Named_Frame(c, "Frame_Basic_Auto", "Auto detect control");
+  Frame_Basic_Auto_ = Named_Control<QGroupBox>(c, "Frame_Basic_Auto", "Auto detect control");
   Frame_Basic_Auto_->setGeometry(8, 6, 200, 112);
-  auto* start = Named_Button(Frame_Basic_Auto_, "Command_start_Auto", "Start Auto Detect");
+  auto* start =
+      Named_Control<QPushButton>(Frame_Basic_Auto_, "Command_start_Auto", "Start Auto Detect");
   start->setGeometry(10, 18, 180, 24);
-  auto* cont = Named_Button(Frame_Basic_Auto_, "Command_Continue_Auto", "Continue Auto Detect");
+  auto* cont = Named_Control<QPushButton>(Frame_Basic_Auto_, "Command_Continue_Auto",
+                                          "Continue Auto Detect");
   cont->setGeometry(10, 44, 180, 24);
   Check_set_times_auto_ =
-      Named_Check(Frame_Basic_Auto_, "Check_set_times_auto", "Set times on auto hit");
+      Named_Control<QCheckBox>(Frame_Basic_Auto_, "Check_set_times_auto", "Set times on auto hit");
   Check_set_times_auto_->setGeometry(10, 70, 185, 18);
   Check_halt_on_hit_ =
-      Named_Check(Frame_Basic_Auto_, "Check_halt_on_hit", "Halt on Autodetect hit");
+      Named_Control<QCheckBox>(Frame_Basic_Auto_, "Check_halt_on_hit", "Halt on Autodetect hit");
   Check_halt_on_hit_->setGeometry(10, 89, 185, 18);
   connect(start, &QPushButton::clicked, this, [] {
     Command("Command_start_Auto_Click of Form Form_Auto_detect", [] { Auto_Detect(false); });
@@ -224,14 +198,14 @@ void Form_Auto_detect::Lay_Out() {
   });
 
   // Frame "Auto Detect Triggers": the limits with their spinners and the result circle.
-  Frame_Triggers_ = Named_Frame(c, "Frame_Triggers", "Auto Detect Triggers");
+  Frame_Triggers_ = Named_Control<QGroupBox>(c, "Frame_Triggers", "Auto Detect Triggers");
   Frame_Triggers_->setGeometry(8, 124, 200, 150);
   QWidget* t = Frame_Triggers_;
-  Label_HUE_ = Named_Label(t, "Label_HUE", "Hue");
+  Label_HUE_ = Named_Control<QLabel>(t, "Label_HUE", "Hue");
   Label_HUE_->setGeometry(8, 24, 34, 20);
-  Label_SAT_ = Named_Label(t, "Label_SAT", "Sat.");
+  Label_SAT_ = Named_Control<QLabel>(t, "Label_SAT", "Sat.");
   Label_SAT_->setGeometry(8, 54, 34, 20);
-  Label_LUM_ = Named_Label(t, "Label_LUM", "Lum.");
+  Label_LUM_ = Named_Control<QLabel>(t, "Label_LUM", "Lum.");
   Label_LUM_->setGeometry(8, 84, 34, 20);
   struct Limit_Place {
     QLabel** label;
@@ -248,7 +222,7 @@ void Form_Auto_detect::Lay_Out() {
       {&Label_lum_max_, "Label_lum_max", "123", "UpDownLum_max", 0, 150, 116, 84},
   };
   for (const Limit_Place& place : limits) {
-    QLabel* label = Named_Label(t, place.name, place.caption);
+    QLabel* label = Named_Control<QLabel>(t, place.name, place.caption);
     label->setGeometry(place.x, place.y, 36, 22);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -264,7 +238,7 @@ void Form_Auto_detect::Lay_Out() {
   Shape_Trigger_Circle_->setObjectName(QStringLiteral("Shape_Trigger_Circle"));
   Shape_Trigger_Circle_->setGeometry(80, 114, 28, 28);
 
-  Check_draw_HSL_ = Named_Check(c, "Check_draw_HSL", "Draw HSL on video");
+  Check_draw_HSL_ = Named_Control<QCheckBox>(c, "Check_draw_HSL", "Draw HSL on video");
   Check_draw_HSL_->setGeometry(12, 278, 190, 20);
   connect(Check_draw_HSL_, &QCheckBox::clicked, this, [] {
     Command("Check_draw_HSL_Click of Form Form_Auto_detect", [] {
@@ -274,21 +248,26 @@ void Form_Auto_detect::Lay_Out() {
   });
 
   // Frame "Goal line": the statistics under "Min  Max  Avg".
-  Frame1_ = Named_Frame(c, "Frame1", "Goal line");
+  Frame1_ = Named_Control<QGroupBox>(c, "Frame1", "Goal line");
   Frame1_->setGeometry(8, 302, 200, 112);
-  auto* calculate = Named_Button(Frame1_, "Command_calculate", "Calculate");
+  auto* calculate = Named_Control<QPushButton>(Frame1_, "Command_calculate", "Calculate");
   calculate->setGeometry(10, 18, 80, 24);
   connect(calculate, &QPushButton::clicked, this, [] {
     Command("Command_calculate_Click of Form Form_Auto_detect", [] { Calculate_Goal_HSL(); });
   });
-  Named_Label(Frame1_, "Label_goal_header", "Min  Max  Avg")->setGeometry(60, 46, 130, 16);
+  Named_Control<QLabel>(Frame1_, "Label_goal_header", "Min  Max  Avg")
+      ->setGeometry(60, 46, 130, 16);
   const char* rows[] = {"H", "S", "L"};
   for (int i = 0; i < 3; ++i) {
-    Named_Label(Frame1_, QStringLiteral("Label_goal_row_%1").arg(i), QString::fromLatin1(rows[i]))
+    Named_Control<QLabel>(Frame1_, QStringLiteral("Label_goal_row_%1").arg(i),
+                          QString::fromLatin1(rows[i]))
         ->setGeometry(12, 62 + 16 * i, 20, 16);
-    Label_min_[i] = Named_Label(Frame1_, QStringLiteral("Label_min_%1").arg(i), QString());
-    Label_max_[i] = Named_Label(Frame1_, QStringLiteral("Label_max_%1").arg(i), QString());
-    Label_avg_[i] = Named_Label(Frame1_, QStringLiteral("Label_avg_%1").arg(i), QString());
+    Label_min_[i] =
+        Named_Control<QLabel>(Frame1_, QStringLiteral("Label_min_%1").arg(i), QString());
+    Label_max_[i] =
+        Named_Control<QLabel>(Frame1_, QStringLiteral("Label_max_%1").arg(i), QString());
+    Label_avg_[i] =
+        Named_Control<QLabel>(Frame1_, QStringLiteral("Label_avg_%1").arg(i), QString());
     Label_min_[i]->setGeometry(60, 62 + 16 * i, 36, 16);
     Label_max_[i]->setGeometry(100, 62 + 16 * i, 36, 16);
     Label_avg_[i]->setGeometry(140, 62 + 16 * i, 36, 16);
@@ -310,28 +289,29 @@ void Form_Auto_detect::Lay_Out() {
   Shape_color_->Set_Fill_Color(Qt::white);
 
   // Frame "Cursor pixel HSL", below the picture.
-  Frame_hsl_ = Named_Frame(c, "Frame_hsl", "Cursor pixel HSL");
+  Frame_hsl_ = Named_Control<QGroupBox>(c, "Frame_hsl", "Cursor pixel HSL");
   Frame_hsl_->setGeometry(216, static_cast<int>(Bottom_Edge(*Picture_HSL_)) + Px(40),
                           HSL2_Width + 4, 70);
-  Picture_test_ = Named_Label(Frame_hsl_, "Picture_test", "");
+  Picture_test_ = Named_Control<QLabel>(Frame_hsl_, "Picture_test", "");
   Picture_test_->setGeometry(10, 20, 40, 40);
   Picture_test_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Picture_test_->setAutoFillBackground(true);
-  Label_XY_ = Named_Label(Frame_hsl_, "Label_XY", "100,200");
+  Label_XY_ = Named_Control<QLabel>(Frame_hsl_, "Label_XY", "100,200");
   Label_XY_->setGeometry(60, 20, 90, 16);
   for (int i = 0; i < 3; ++i) {
-    Label_hsl_[i] =
-        Named_Label(Frame_hsl_, QStringLiteral("Label_hsl_%1").arg(i), QStringLiteral("H=123"));
+    Label_hsl_[i] = Named_Control<QLabel>(Frame_hsl_, QStringLiteral("Label_hsl_%1").arg(i),
+                                          QStringLiteral("H=123"));
     Label_hsl_[i]->setGeometry(160, 18 + 16 * i, 100, 16);
   }
 
   // Frame "Lane triggers/(debug)": the counters of each band, element 0 at the bottom.
-  Frame_lane_triggers_ = Named_Frame(c, "Frame_lane_triggers", "Lane triggers/(debug)");
+  Frame_lane_triggers_ =
+      Named_Control<QGroupBox>(c, "Frame_lane_triggers", "Lane triggers/(debug)");
   Frame_lane_triggers_->setGeometry(8, 420, 490, 300);
-  Check_all_ = Named_Check(Frame_lane_triggers_, "Check_all", "Check all frames");
+  Check_all_ = Named_Control<QCheckBox>(Frame_lane_triggers_, "Check_all", "Check all frames");
   Check_all_->setGeometry(10, 20, 150, 20);
   connect(Check_all_, &QCheckBox::clicked, this, [] { Set_Focus(); });
-  auto* test = Named_Button(Frame_lane_triggers_, "Command_test_auto", "Test Auto");
+  auto* test = Named_Control<QPushButton>(Frame_lane_triggers_, "Command_test_auto", "Test Auto");
   test->setGeometry(10, 44, 100, 24);
   connect(test, &QPushButton::clicked, this, [] {
     Command("Command_test_auto_Click of Form Form_Auto_detect", [] {
@@ -339,13 +319,19 @@ void Form_Auto_detect::Lay_Out() {
       Set_Focus();
     });
   });
-  Named_Label(Frame_lane_triggers_, "Label_col_lane", "Lane")->setGeometry(200, 20, 40, 16);
-  Named_Label(Frame_lane_triggers_, "Label_col_left", "Left")->setGeometry(250, 20, 40, 16);
-  Named_Label(Frame_lane_triggers_, "Label_col_centre", "Hits")->setGeometry(300, 20, 40, 16);
-  Named_Label(Frame_lane_triggers_, "Label_col_right", "Right")->setGeometry(350, 20, 40, 16);
-  Label_lane_trigger_.push_back(Named_Label(Frame_lane_triggers_, "Label_lane_trigger_0", ""));
-  Label_Left_hits_.push_back(Named_Label(Frame_lane_triggers_, "Label_Left_hits_0", ""));
-  Label_Right_hits_.push_back(Named_Label(Frame_lane_triggers_, "Label_Right_hits_0", ""));
+  Named_Control<QLabel>(Frame_lane_triggers_, "Label_col_lane", "Lane")
+      ->setGeometry(200, 20, 40, 16);
+  Named_Control<QLabel>(Frame_lane_triggers_, "Label_col_left", "Left")
+      ->setGeometry(250, 20, 40, 16);
+  Named_Control<QLabel>(Frame_lane_triggers_, "Label_col_centre", "Hits")
+      ->setGeometry(300, 20, 40, 16);
+  Named_Control<QLabel>(Frame_lane_triggers_, "Label_col_right", "Right")
+      ->setGeometry(350, 20, 40, 16);
+  Label_lane_trigger_.push_back(
+      Named_Control<QLabel>(Frame_lane_triggers_, "Label_lane_trigger_0", ""));
+  Label_Left_hits_.push_back(Named_Control<QLabel>(Frame_lane_triggers_, "Label_Left_hits_0", ""));
+  Label_Right_hits_.push_back(
+      Named_Control<QLabel>(Frame_lane_triggers_, "Label_Right_hits_0", ""));
   // Element 0 at the bottom; the elements above it are a line of text apart, so the lane
   // numbers, one per line, stand beside them.
   const int line = Frame_lane_triggers_->fontMetrics().lineSpacing();
@@ -359,7 +345,7 @@ void Form_Auto_detect::Lay_Out() {
   for (int i = Lane_Labels - 1; i >= 0; --i) {
     numbers += QString::number(i) + (i > 0 ? QStringLiteral("\n") : QString());
   }
-  Label_lane_nums_ = Named_Label(Frame_lane_triggers_, "Label_lane_nums", "");
+  Label_lane_nums_ = Named_Control<QLabel>(Frame_lane_triggers_, "Label_lane_nums", "");
   Label_lane_nums_->setText(numbers);
 
   // Menus: "Form" with "Show debug info"; "Debug", shown only while errors are not trapped.
@@ -591,8 +577,8 @@ void Form_Auto_detect::Load_labels() {
     const char* names[] = {"Label_lane_trigger_", "Label_Left_hits_", "Label_Right_hits_"};
     for (int a = 0; a < 3; ++a) {
       QLabel* below = (*arrays[a])[static_cast<size_t>(i - 1)];
-      QLabel* label = Named_Label(Frame_lane_triggers_,
-                                  QString::fromLatin1(names[a]) + QString::number(i), QString());
+      QLabel* label = Named_Control<QLabel>(
+          Frame_lane_triggers_, QString::fromLatin1(names[a]) + QString::number(i), QString());
       const QRect g = below->geometry();
       label->setGeometry(g.x(), g.y() - g.height() - Px(34), g.width(), g.height());
       label->setVisible(true);

@@ -12,6 +12,7 @@
 #include "core/error_trap.h"
 #include "core/ui/module_capture.h"
 #include "core/ui/window_registry.h"
+#include "core/ui/window_utils.h"
 #include "platform/print.h"
 #include "platform/twips.h"
 #include "viewer/canvas_box.h"
@@ -22,24 +23,6 @@ namespace {
 
 // The picture's back colour, RGB(192, 255, 192).
 const QColor Timing_Back_Colour(192, 255, 192);
-
-QLabel* Named_Label(QWidget* parent, const char* name, const char* caption) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
-QPushButton* Named_Button(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  return button;
-}
-
-QGroupBox* Named_Frame(QWidget* parent, const char* name, const char* caption) {
-  auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-  frame->setObjectName(QString::fromLatin1(name));
-  return frame;
-}
 
 }  // namespace
 
@@ -67,40 +50,42 @@ void Form_QV3_Timing::Lay_Out() {
   Picture_timing_->Clear();
   const int width = Picture_timing_->width();
 
-  Frame_filedata_ = Named_Frame(this, "Frame_filedata", "File data");
+  Frame_filedata_ = Named_Control<QGroupBox>(this, "Frame_filedata", "File data");
   Frame_filedata_->setGeometry(8, 160, width, 56);
-  Label_filename_ = Named_Label(Frame_filedata_, "Label_filename", "");
+  Label_filename_ = Named_Control<QLabel>(Frame_filedata_, "Label_filename", "");
   Label_filename_->setGeometry(8, 18, width - 16, 16);
-  Label_File_info_ = Named_Label(Frame_filedata_, "Label_File_info", "");
+  Label_File_info_ = Named_Control<QLabel>(Frame_filedata_, "Label_File_info", "");
   Label_File_info_->setGeometry(8, 35, width - 16, 16);
 
-  Frame_writing_computer_ = Named_Frame(this, "Frame_writing_computer", "Writing computer info");
+  Frame_writing_computer_ =
+      Named_Control<QGroupBox>(this, "Frame_writing_computer", "Writing computer info");
   Frame_writing_computer_->setGeometry(8, 222, width, 74);
-  Label_CPU_info_ = Named_Label(Frame_writing_computer_, "Label_CPU_info", "CPU info");
+  Label_CPU_info_ = Named_Control<QLabel>(Frame_writing_computer_, "Label_CPU_info", "CPU info");
   Label_CPU_info_->setGeometry(8, 18, width - 16, 16);
-  Label_Capture_iNFO_ = Named_Label(Frame_writing_computer_, "Label_Capture_iNFO", "Capture Info");
+  Label_Capture_iNFO_ =
+      Named_Control<QLabel>(Frame_writing_computer_, "Label_Capture_iNFO", "Capture Info");
   Label_Capture_iNFO_->setGeometry(8, 35, width - 16, 16);
-  Label_bitness_ = Named_Label(Frame_writing_computer_, "Label_bitness", "bitness");
+  Label_bitness_ = Named_Control<QLabel>(Frame_writing_computer_, "Label_bitness", "bitness");
   Label_bitness_->setGeometry(8, 52, width - 16, 16);
 
-  Label_printdata_ = Named_Label(this, "Label_printdata", "Report data");
+  Label_printdata_ = Named_Control<QLabel>(this, "Label_printdata", "Report data");
   // Two lines: the time, the program and its build, and slots the histogram could not hold.
   Label_printdata_->setGeometry(8, 300, width, 32);
   Label_printdata_->setWordWrap(true);
   Label_printdata_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  auto* clipboard = Named_Button(this, "Command_Clipboard", "To Clipboard");
+  auto* clipboard = Named_Control<QPushButton>(this, "Command_Clipboard", "To Clipboard");
   clipboard->setGeometry(8, 336, 100, 25);
-  auto* print = Named_Button(this, "Command_Print", "Print");
+  auto* print = Named_Control<QPushButton>(this, "Command_Print", "Print");
   print->setGeometry(116, 336, 100, 25);
-  auto* hide = Named_Button(this, "Command_HIde_Form", "Hide Form");
+  auto* hide = Named_Control<QPushButton>(this, "Command_HIde_Form", "Hide Form");
   hide->setGeometry(8 + width - 100, 336, 100, 25);
   connect(clipboard, &QPushButton::clicked, this, [this] { Command_Clipboard_Click(); });
   connect(print, &QPushButton::clicked, this, [this] { Command_Print_Form_Click(); });
   connect(hide, &QPushButton::clicked, this, [this] { Command_HIde_Form_Click(); });
 
   // The picture printed last; never shown.
-  Picture2_ = Named_Label(this, "Picture2", "");
+  Picture2_ = Named_Control<QLabel>(this, "Picture2", "");
   Picture2_->setVisible(false);
 
   setFixedSize(width + 16, 369);

@@ -11,6 +11,15 @@
 
 namespace zv {
 
+// A control of the given kind (label, button, check box, frame) with its caption and the
+// object name the window's code and its tests find it by.
+template <class Control>
+Control* Named_Control(QWidget* parent, const QString& name, const QString& caption) {
+  auto* control = new Control(caption, parent);
+  control->setObjectName(name);
+  return control;
+}
+
 // Left plus width, and top plus height, in the units of the control's container (pixels); a
 // window counts with its frame.
 float Right_Edge(const QWidget& control);
