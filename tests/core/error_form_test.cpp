@@ -29,6 +29,7 @@
 #include "platform/ui/print_layer.h"
 #include "platform/url_open.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/line_print_job.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/trace_viewer.h"
@@ -46,7 +47,7 @@ struct Printed {
   bool operator==(const Printed&) const = default;
 };
 
-class Recording_Job final : public Print_Job {
+class Recording_Job final : public test::Line_Print_Job {
  public:
   Recording_Job(std::vector<Printed>& out, bool fail) : out_(out), fail_(fail) {}
   void Print_Line(const std::string& text) override {
@@ -54,23 +55,9 @@ class Recording_Job final : public Print_Job {
     CurrentX = 0;
     CurrentY += 1;
   }
-  double Text_Width(const std::string&) override { return 0; }
-  double Text_Height(const std::string&) override { return 1; }
-  void Draw_Line(double, double, double, double) override {}
-  void Draw_Rectangle(double, double, double, double) override {}
-  void Paint_Picture(const Print_Picture&, double, double, double, double) override {}
-  bool Paint_Picture_File(const std::string&, double, double, double, double) override {
-    return false;
-  }
-  double Scale_Width() const override { return 11000; }
-  double Scale_Height() const override { return 16000; }
-  double Page_Width() const override { return 11904; }
-  double Page_Height() const override { return 16834; }
-  void New_Page() override {}
   void End_Doc() override {
     if (fail_) Raise(Printer_Error);
   }
-  void Abort_Doc() override {}
 
  private:
   std::vector<Printed>& out_;

@@ -30,6 +30,7 @@
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/line_print_job.h"
 #include "tests/support/trace_viewer.h"
 #include "viewer/canvas_box.h"
 
@@ -41,27 +42,13 @@ namespace fs = std::filesystem;
 // A printer that keeps what each job was named and the lines printed.
 class Recording_Printer final : public Print_Service {
  public:
-  struct Job final : public Print_Job {
+  struct Job final : public Line_Print_Job {
     explicit Job(Recording_Printer& printer) : printer_(printer) {}
     void Print_Line(const std::string& text) override {
       printer_.lines.push_back(text);
       printer_.fonts.push_back(Font());
     }
-    double Text_Width(const std::string&) override { return 0; }
-    double Text_Height(const std::string&) override { return 1; }
-    void Draw_Line(double, double, double, double) override {}
-    void Draw_Rectangle(double, double, double, double) override {}
-    void Paint_Picture(const Print_Picture&, double, double, double, double) override {}
-    bool Paint_Picture_File(const std::string&, double, double, double, double) override {
-      return false;
-    }
-    double Scale_Width() const override { return 11000; }
-    double Scale_Height() const override { return 16000; }
-    double Page_Width() const override { return 11904; }
-    double Page_Height() const override { return 16834; }
-    void New_Page() override {}
     void End_Doc() override { ++printer_.ended; }
-    void Abort_Doc() override {}
 
    private:
     Recording_Printer& printer_;
