@@ -111,6 +111,7 @@ std::optional<Scripted_Dialogs::Expectation> Scripted_Dialogs::Match(const Promp
   for (const auto& a : allowed_) {
     if (fits(a)) return a;
   }
+  if (answer_every_prompt_) return std::nullopt;
   std::string wanted = "nothing more";
   if (next_ < expected_.size()) {
     const auto& e = expected_[next_];
@@ -130,8 +131,13 @@ Msg_Result Scripted_Dialogs::Message_Box(const std::string& prompt, int buttons,
   p.title = title;
   p.buttons = buttons;
   auto e = Take(std::move(p));
-  if (!e) return Default_Button_Result(buttons);
   const auto set = Message_Box_Buttons(buttons);
+  if (!e && answer_every_prompt_ && agreeing_) {
+    for (const Msg_Result agree : {vbYes, vbOK}) {
+      if (std::find(set.begin(), set.end(), agree) != set.end()) return agree;
+    }
+  }
+  if (!e) return Default_Button_Result(buttons);
   if (std::find(set.begin(), set.end(), e->button) == set.end()) {
     ADD_FAILURE() << "Message box \"" << prompt << "\" has no " << Msg_Result_Name(e->button)
                   << " button (buttons " << buttons << ").";
@@ -149,6 +155,7 @@ std::optional<std::string> Scripted_Dialogs::Input_Box(const std::string& prompt
   p.title = title;
   p.default_text = default_text;
   auto e = Take(std::move(p));
+  if (!e && answer_every_prompt_) return default_text;
   return e ? e->answer : std::nullopt;
 }
 

@@ -53,6 +53,15 @@ class Scripted_Dialogs final : public Dialog_Provider {
   void Expect_Open_File(std::optional<std::string> answer);
   void Expect_Save_File(std::optional<std::string> answer);
   void Expect_Folder(std::optional<std::string> answer);
+  // For a walk through commands whose prompts the test does not list: every prompt no
+  // expectation or allowance takes is answered as a user pressing Return would (a message box's
+  // default button, an input box's proposed text) and a file or folder dialog is cancelled,
+  // without failing the test. Each is recorded, not marked expected. An agreeing user answers
+  // every message box with Yes or OK where it has one.
+  void Answer_Every_Prompt(bool agreeing = false) {
+    answer_every_prompt_ = true;
+    agreeing_ = agreeing;
+  }
 
   // Fails the test for every expectation not yet met; forgets them. Idempotent.
   void Verify();
@@ -93,6 +102,8 @@ class Scripted_Dialogs final : public Dialog_Provider {
   size_t next_ = 0;
   std::vector<Expectation> allowed_;
   std::vector<Prompt> prompts_;
+  bool answer_every_prompt_ = false;
+  bool agreeing_ = false;
   Dialog_Provider* previous_ = nullptr;
 };
 
