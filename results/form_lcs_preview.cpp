@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_registry.h"
 #include "platform/twips.h"
 #include "results/print_state.h"
@@ -38,7 +39,7 @@ QSize Form_LCS_preview::Preview_Size(int32_t page_width, int32_t page_height, do
 }
 
 void Form_LCS_preview::Form_Load() {
-  move(0, 0);
+  Move_On_Screen(*this, QPoint(0, 0));
   double work_bottom = 0;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect work = screen->availableGeometry();

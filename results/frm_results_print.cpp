@@ -9,6 +9,7 @@
 #include "core/formatting.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/picture_box.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_registry.h"
 #include "core/ui/window_utils.h"
 #include "platform/dialogs.h"
@@ -235,7 +236,7 @@ void Frm_results::item_printer_test_Click() {
 void Frm_results::item_test_position_Click() {
   Trapped("item_test_position_Click of Form Frm_results", [&] {
     if (QWidget* main_window = Loaded_Window("Frm_kanot_2")) {
-      move(static_cast<int>(Right_Edge(*main_window)), y());
+      Move_On_Screen(*this, QPoint(static_cast<int>(Right_Edge(*main_window)), y()));
     }
   });
 }
