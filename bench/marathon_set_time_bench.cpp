@@ -114,16 +114,10 @@ void Set_Time(benchmark::State& state) {
 class Report final : public bench::Step_Times_Reporter {
  public:
   void Print_Table() const {
-    const auto times = Times();
-    const auto ratios = Ratios();
-    const auto find = [](const std::map<std::string, double>& m, const char* name) {
-      const auto it = m.find(name);
-      return it == m.end() ? 0.0 : it->second;
-    };
-    const double ms = 1000 * find(times, "Set time");
+    const double ms = 1000 * Time_Of("Set time");
     std::printf("\n%-48s %10s %8s %6s\n", "step", "ms", "ratio", "aim");
     std::printf("%-48s %10.2f %8.2f %6.1f\n", "Set time, 3000 entries (x bare write + flush)", ms,
-                find(ratios, "Set time"), kAim);
+                Ratio_Of("Set time"), kAim);
   }
 };
 

@@ -21,6 +21,7 @@
 
 #include "bench/bench_dialogs.h"
 #include "bench/bench_program.h"
+#include "bench/step_medians.h"
 #include "core/globals.h"
 #include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
@@ -37,31 +38,13 @@
 namespace {
 
 using namespace zv;
+using bench::Medians;
+using bench::Timed;
 
 std::filesystem::path Folder() {
   static const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("zv-print-bench-" + std::to_string(::getpid()));
   return folder;
-}
-
-std::map<std::string, double>& Medians() {
-  static std::map<std::string, double> medians;
-  return medians;
-}
-
-template <class Step>
-void Timed(benchmark::State& state, const std::string& name, Step step) {
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count());
-  }
-  std::sort(ms.begin(), ms.end());
-  if (ms.empty()) return;
-  Medians()[name] = ms[ms.size() / 2];
-  state.counters["median_ms"] = ms[ms.size() / 2];
 }
 
 // The main window with a 720 x 576 recording open, its results window loaded.

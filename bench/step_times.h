@@ -45,7 +45,15 @@ class Step_Times_Reporter : public benchmark::ConsoleReporter {
   // The paired ratio of each paired benchmark by name, chosen as its time is.
   std::map<std::string, double> Ratios() const { return Merged(best_ratios_, median_ratios_); }
 
+  // One benchmark's seconds and paired ratio; 0 for a benchmark that did not run.
+  double Time_Of(const std::string& name) const { return Value_Of(Times(), name); }
+  double Ratio_Of(const std::string& name) const { return Value_Of(Ratios(), name); }
+
  private:
+  static double Value_Of(const std::map<std::string, double>& values, const std::string& name) {
+    const auto it = values.find(name);
+    return it == values.end() ? 0.0 : it->second;
+  }
   static void Keep(bool median, const std::string& name, double value,
                    std::map<std::string, double>& best, std::map<std::string, double>& medians) {
     if (median) {

@@ -22,6 +22,7 @@
 
 #include "bench/bench_dialogs.h"
 #include "bench/bench_program.h"
+#include "bench/step_medians.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
 #include "recording/video_file.h"
@@ -35,6 +36,9 @@
 namespace {
 
 using namespace zv;
+using bench::Keep_Median;
+using bench::Medians;
+using bench::Timed;
 
 constexpr double kAim_Ms = 5.0;
 
@@ -43,30 +47,6 @@ std::filesystem::path Folder() {
       std::filesystem::temp_directory_path() /
       ("zv-time-taking-bench-" + std::to_string(::getpid()));
   return folder;
-}
-
-std::map<std::string, double>& Medians() {
-  static std::map<std::string, double> medians;
-  return medians;
-}
-
-void Keep_Median(benchmark::State& state, const std::string& name, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  Medians()[name] = ms[ms.size() / 2];
-  state.counters["median_ms"] = ms[ms.size() / 2];
-}
-
-template <class Step>
-void Timed(benchmark::State& state, const std::string& name, Step step) {
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count());
-  }
-  Keep_Median(state, name, ms);
 }
 
 // The results window's rows; notes when a fill ends (the heat label is its last write).

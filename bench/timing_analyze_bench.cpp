@@ -119,15 +119,9 @@ class Report final : public bench::Step_Times_Reporter {
  public:
   // The table of the steps beside their aims, once the runs are done.
   void Print_Table() const {
-    const auto times = Times();
-    const auto ratios = Ratios();
-    const auto find = [](const std::map<std::string, double>& m, const char* name) {
-      const auto it = m.find(name);
-      return it == m.end() ? 0.0 : it->second;
-    };
-    g_Read_Ms = 1000 * find(times, "slot reads");
-    g_Read_Ratio = find(ratios, "slot reads");
-    g_Draw_Ms = 1000 * find(times, "drawing");
+    g_Read_Ms = 1000 * Time_Of("slot reads");
+    g_Read_Ratio = Ratio_Of("slot reads");
+    g_Draw_Ms = 1000 * Time_Of("drawing");
     std::printf("\n%-44s %10s %8s %6s\n", "step", "ms", "ratio", "aim");
     std::printf("%-44s %10.2f %8.2f %6.1f\n", "slot reads of 16383 frames (x bare pread)",
                 g_Read_Ms, g_Read_Ratio, kRead_Aim);
