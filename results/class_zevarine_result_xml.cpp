@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "core/error_trap.h"
 #include "core/formatting.h"
@@ -94,10 +93,24 @@ pugi::xml_node Required_Child(const pugi::xml_node& parent, const char* name) {
   return child;
 }
 
+// Written straight into the text: a marathon file of thousands of entries is saved at every
+// time taken, and a string stream in between adds a copy of its own.
+class Text_Writer final : public pugi::xml_writer {
+ public:
+  explicit Text_Writer(std::string& text) : text_(text) {}
+  void write(const void* data, size_t size) override {
+    text_.append(static_cast<const char*>(data), size);
+  }
+
+ private:
+  std::string& text_;
+};
+
 std::string Document_Text(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return out.str();
+  std::string text;
+  Text_Writer writer(text);
+  doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return text;
 }
 
 }  // namespace
