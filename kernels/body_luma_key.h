@@ -140,93 +140,125 @@ inline void Luma_Block32(const uint8_t* s, uint8_t* d) {
 #endif
 
 #if defined(__AVX2__)
-// The main form on 32 pixels, which keeps the luminance work inside the halves of the registers
-// without the half-by-half loads and stores above. A 32-byte load 4 bytes before a group of 8
-// pixels holds pixels 0..3 of the group in its low half and 4..7 in its high half, so one
-// in-half shuffle puts each pixel in a 4-byte lane. The pictures are loaded and stored 32 bytes
-// at a time, and the copy masks reach that order through two lane moves. The block reads 4 bytes
-// after its 96 bytes; the caller keeps them within the row.
+// The main form on 32 pixels (96 bytes), which needs no shuffle to find the luminances. For a
+// 32-byte part of the block at offset o, a multiply-add on the bytes at o and another on the
+// bytes at o + 2 give, added word by word, word k the weighted sum of bytes o + 2k .. o + 2k + 3
+// under weights that follow the 3-byte period of the pixels: every pixel starting at o + 2k or
+// o + 2k + 1 has its whole sum there, and the words where no pixel starts get weight 0. Each
+// pixel's copy mask so lies within a byte of the pixel's own place, and an output half needs
+// only its own 16 bytes of the masks and the byte before them: one move of the halves, one byte
+// alignment and one in-half byte shuffle spread them. The block reads 2 bytes after its
+// 96 bytes; the caller keeps them within the row.
 
-// After the luminance compare and the two packs, the mask register holds the masks of 4 pixels
-// in each dword: groups 0, 2, 4, 6 (pixels 0..3, 8..11, 16..19, 24..27) in its low half and
-// 1, 3, 5, 7 in its high half. Each half of an output register needs the masks of the 6 pixels
-// its 16 bytes touch, which lie in two neighbouring groups. One swap of the halves and two dword
-// unpacks give registers whose halves hold the groups below; a byte shuffle within each half
-// then spreads them. The halves are only swapped once: a general permute across the halves
-// costs several times an in-half shuffle on some processors.
-//   U = groups 0 1 2 3 | 1 0 3 2        V = groups 4 5 6 7 | 5 4 7 6
-// Output 0 takes U, output 1 the low half of U and the high half of V, output 2 V.
-struct Block_Spread_Masks {
+// Byte weights for the part at `o` (the first load) and at o + 2 (the second), by the word's
+// place: a pixel starting at the word (blue, green | red, next blue) or one byte after it
+// (last red, blue | green, red).
+struct Period_Weights {
+  alignas(32) int8_t at[3][2][32];
+};
+
+constexpr Period_Weights Make_Period_Weights() {
+  Period_Weights w{};
+  for (int part = 0; part < 3; ++part) {
+    for (int k = 0; k < 16; ++k) {
+      const int start = 32 * part + 2 * k;
+      int8_t* first = &w.at[part][0][2 * k];
+      int8_t* second = &w.at[part][1][2 * k];
+      if (start % 3 == 0) {
+        first[0] = 1, first[1] = 81, second[0] = 18, second[1] = 0;
+      } else if (start % 3 == 2) {
+        first[0] = 0, first[1] = 1, second[0] = 81, second[1] = 18;
+      }
+    }
+  }
+  return w;
+}
+
+constexpr Period_Weights kPeriod_Weights = Make_Period_Weights();
+
+// Every pixel of the block is summed whole in exactly one word, with its own weights only.
+constexpr bool Each_Pixel_Summed_Once() {
+  int summed[32] = {};
+  for (int part = 0; part < 3; ++part) {
+    for (int k = 0; k < 16; ++k) {
+      const int at = 32 * part + 2 * k;
+      const int8_t w[4] = {
+          kPeriod_Weights.at[part][0][2 * k], kPeriod_Weights.at[part][0][2 * k + 1],
+          kPeriod_Weights.at[part][1][2 * k], kPeriod_Weights.at[part][1][2 * k + 1]};
+      if (w[0] == 0 && w[1] == 0 && w[2] == 0 && w[3] == 0) continue;
+      const int pixel = (at + 1) / 3;
+      for (int b = 0; b < 4; ++b) {
+        const int byte = at + b;
+        const int want = byte / 3 != pixel ? 0 : byte % 3 == 0 ? 1 : byte % 3 == 1 ? 81 : 18;
+        if (w[b] != want) return false;
+      }
+      if (pixel >= 32) return false;
+      ++summed[pixel];
+    }
+  }
+  for (int p = 0; p < 32; ++p) {
+    if (summed[p] != 1) return false;
+  }
+  return true;
+}
+static_assert(Each_Pixel_Summed_Once());
+
+// Byte j of output part k takes, from the masks aligned to start one byte before its half, a
+// byte of the word that holds its pixel: that word covers the even byte at or just before the
+// pixel's start, and its later byte is taken unless it lies past the window.
+struct Window_Spread_Masks {
   alignas(32) int8_t m[3][32];
 };
 
-constexpr int kU_Groups[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
-constexpr int kV_Groups[2][4] = {{4, 5, 6, 7}, {5, 4, 7, 6}};
-
-constexpr Block_Spread_Masks Make_Block_Spread_Masks() {
-  Block_Spread_Masks k{};
-  for (int out = 0; out < 3; ++out) {
+constexpr Window_Spread_Masks Make_Window_Spread_Masks() {
+  Window_Spread_Masks k{};
+  for (int part = 0; part < 3; ++part) {
     for (int h = 0; h < 2; ++h) {
-      const bool from_v = out == 2 || (out == 1 && h == 1);
-      const int* groups = from_v ? kV_Groups[h] : kU_Groups[h];
+      const int window = 32 * part + 16 * h - 1;
       for (int j = 0; j < 16; ++j) {
-        const int pixel = (32 * out + 16 * h + j) / 3;
-        int at = -1;
-        for (int g = 0; g < 4; ++g) {
-          if (groups[g] == pixel / 4) at = 4 * g + pixel % 4;
-        }
-        k.m[out][16 * h + j] = static_cast<int8_t>(at);
+        const int start = 3 * ((32 * part + 16 * h + j) / 3);
+        const int even = start - start % 2;
+        const int at = even + 1 <= window + 15 ? even + 1 : even;
+        k.m[part][16 * h + j] = static_cast<int8_t>(at - window);
       }
     }
   }
   return k;
 }
 
-constexpr Block_Spread_Masks kBlock_Spread = Make_Block_Spread_Masks();
+constexpr Window_Spread_Masks kWindow_Spread = Make_Window_Spread_Masks();
 
-constexpr bool Every_Byte_Has_Its_Mask() {
-  for (int out = 0; out < 3; ++out) {
+constexpr bool Every_Mask_Is_In_Its_Window() {
+  for (int part = 0; part < 3; ++part) {
     for (int j = 0; j < 32; ++j) {
-      if (kBlock_Spread.m[out][j] < 0) return false;
+      if (kWindow_Spread.m[part][j] < 0 || kWindow_Spread.m[part][j] > 15) return false;
     }
   }
   return true;
 }
-static_assert(Every_Byte_Has_Its_Mask());
+static_assert(Every_Mask_Is_In_Its_Window());
 
-// 100 x luminance of 8 pixels as dwords, pixels 0..3 in the low half and 4..7 in the high half.
-// `v` holds the 4 pixels of each half either from its byte 0 or from its byte 4.
-template <int Low_At, int High_At>
-inline __m256i Weighted_Sums8(__m256i v) {
-  const __m256i widen = _mm256_setr_epi8(
-      Low_At + 0, Low_At + 1, Low_At + 2, -1, Low_At + 3, Low_At + 4, Low_At + 5, -1, Low_At + 6,
-      Low_At + 7, Low_At + 8, -1, Low_At + 9, Low_At + 10, Low_At + 11, -1, High_At + 0,
-      High_At + 1, High_At + 2, -1, High_At + 3, High_At + 4, High_At + 5, -1, High_At + 6,
-      High_At + 7, High_At + 8, -1, High_At + 9, High_At + 10, High_At + 11, -1);
-  const __m256i weights = _mm256_broadcastsi128_si256(
-      _mm_setr_epi8(1, 81, 18, 0, 1, 81, 18, 0, 1, 81, 18, 0, 1, 81, 18, 0));
-  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(v, widen), weights);
+// The weights of one part, each loaded once and held in a register for both pictures; left to
+// itself the compiler reads each weight from memory again for its second use, which measured
+// slower here.
+struct Part_Weights {
+  __m256i first, second;
+};
+
+template <int Part>
+inline Part_Weights Load_Part_Weights() {
+  Part_Weights w{_mm256_load_si256(reinterpret_cast<const __m256i*>(kPeriod_Weights.at[Part][0])),
+                 _mm256_load_si256(reinterpret_cast<const __m256i*>(kPeriod_Weights.at[Part][1]))};
+  __asm__("" : "+x"(w.first), "+x"(w.second));
+  return w;
 }
 
-// 100 x luminance of 32 pixels as words, times 41944 / 2^16: the luminance is that value / 64,
-// truncated. Pixels 0..3, 8..11 | 4..7, 12..15 in `a` and 16..19, 24..27 | 20..23, 28..31 in
-// `b`. The first group is loaded in two halves: a load reaching back before the block would meet
-// the store of the block before it, which the processor cannot forward.
-inline void Scaled_Luminance32(const uint8_t* p, __m256i& a, __m256i& b) {
-  const auto at = [p](int offset) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset));
-  };
-  const __m256i first = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
-                                            reinterpret_cast<const __m128i*>(p));
-  const __m256i scale = _mm256_set1_epi16(static_cast<int16_t>(41944));
-  const __m256i ones = _mm256_set1_epi16(1);
-  const auto pixel_sums = [&ones](__m256i x, __m256i y) {
-    return _mm256_packs_epi32(_mm256_madd_epi16(x, ones), _mm256_madd_epi16(y, ones));
-  };
-  a = _mm256_mulhi_epu16(pixel_sums(Weighted_Sums8<0, 0>(first), Weighted_Sums8<4, 0>(at(20))),
-                         scale);
-  b = _mm256_mulhi_epu16(pixel_sums(Weighted_Sums8<4, 0>(at(44)), Weighted_Sums8<4, 0>(at(68))),
-                         scale);
+// 100 x luminance x 41944 / 2^16 per pixel word of the part whose bytes are `first`, with
+// `second` the bytes 2 further on: the luminance is that value / 64, truncated.
+inline __m256i Scaled_Luminance_Part(__m256i first, __m256i second, const Part_Weights& w) {
+  const __m256i sums = _mm256_add_epi16(_mm256_maddubs_epi16(first, w.first),
+                                        _mm256_maddubs_epi16(second, w.second));
+  return _mm256_mulhi_epu16(sums, _mm256_set1_epi16(static_cast<int16_t>(41944)));
 }
 
 // Which pixels to copy, from the scaled luminances (at most 16320) of source and destination.
@@ -239,25 +271,38 @@ inline __m256i Take(__m256i as, __m256i ad) {
                    : _mm256_cmpgt_epi16(_mm256_add_epi16(floor, _mm256_set1_epi16(64 * 30)), as);
 }
 
+// Copy masks of one 32-byte part from its bytes in both pictures (`s`, `d`) and the bytes 2
+// further on.
+template <int Mode, int Index>
+inline __m256i Take_Part(__m256i s, __m256i s2, __m256i d, __m256i d2) {
+  const Part_Weights w = Load_Part_Weights<Index>();
+  return Take<Mode>(Scaled_Luminance_Part(s, s2, w), Scaled_Luminance_Part(d, d2, w));
+}
+
+// The masks of each output part, from those of its own part and of the part before it.
+template <int Index>
+inline __m256i Spread_Part(__m256i take, __m256i before_take) {
+  const __m256i before = Index == 0 ? _mm256_permute2x128_si256(take, take, 0x08)
+                                    : _mm256_permute2x128_si256(before_take, take, 0x21);
+  return _mm256_shuffle_epi8(
+      _mm256_alignr_epi8(take, before, 15),
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(kWindow_Spread.m[Index])));
+}
+
 template <int Mode>
 inline void Luma_Block32_Wide(const uint8_t* s, uint8_t* d) {
-  __m256i as_a, as_b, ad_a, ad_b;
-  Scaled_Luminance32(s, as_a, as_b);
-  Scaled_Luminance32(d, ad_a, ad_b);
-  const __m256i take_a = Take<Mode>(as_a, ad_a);
-  const __m256i take_b = Take<Mode>(as_b, ad_b);
-  const __m256i take = _mm256_packs_epi16(take_a, take_b);
-  const __m256i swapped = _mm256_permute2x128_si256(take, take, 0x01);
-  const __m256i u = _mm256_unpacklo_epi32(take, swapped);
-  const __m256i v = _mm256_unpackhi_epi32(take, swapped);
-  const __m256i gathered[3] = {u, _mm256_blend_epi32(u, v, 0xF0), v};
-  for (int k = 0; k < 3; ++k) {
-    const __m256i m = _mm256_shuffle_epi8(
-        gathered[k], _mm256_load_si256(reinterpret_cast<const __m256i*>(kBlock_Spread.m[k])));
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s) + k);
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d) + k);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d) + k, _mm256_blendv_epi8(dv, sv, m));
-  }
+  const auto at = [](const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  };
+  const __m256i s0 = at(s), s1 = at(s + 32), s2 = at(s + 64);
+  const __m256i d0 = at(d), d1 = at(d + 32), d2 = at(d + 64);
+  const __m256i t0 = Take_Part<Mode, 0>(s0, at(s + 2), d0, at(d + 2));
+  const __m256i t1 = Take_Part<Mode, 1>(s1, at(s + 34), d1, at(d + 34));
+  const __m256i t2 = Take_Part<Mode, 2>(s2, at(s + 66), d2, at(d + 66));
+  __m256i* out = reinterpret_cast<__m256i*>(d);
+  _mm256_storeu_si256(out, _mm256_blendv_epi8(d0, s0, Spread_Part<0>(t0, t0)));
+  _mm256_storeu_si256(out + 1, _mm256_blendv_epi8(d1, s1, Spread_Part<1>(t1, t0)));
+  _mm256_storeu_si256(out + 2, _mm256_blendv_epi8(d2, s2, Spread_Part<2>(t2, t1)));
 }
 #endif
 
@@ -265,8 +310,8 @@ template <int Mode>
 inline void Luma_Row(const uint8_t* s, uint8_t* d, size_t width) {
   size_t x = 0;
 #if defined(__AVX2__)
-  // The main blocks read 4 bytes past their end, which the last ones of a row do not have.
-  for (; x + 34 <= width; x += 32) Luma_Block32_Wide<Mode>(s + 3 * x, d + 3 * x);
+  // The main blocks read 2 bytes past their end, which the last ones of a row do not have.
+  for (; x + 33 <= width; x += 32) Luma_Block32_Wide<Mode>(s + 3 * x, d + 3 * x);
   for (; x + 32 <= width; x += 32) Luma_Block32<Mode>(s + 3 * x, d + 3 * x);
 #endif
 #if defined(__SSSE3__)
