@@ -238,9 +238,9 @@ constexpr bool Every_Mask_Is_In_Its_Window() {
 }
 static_assert(Every_Mask_Is_In_Its_Window());
 
-// The weights of one part, each loaded once and held in a register for both pictures; left to
-// itself the compiler reads each weight from memory again for its second use, which measured
-// slower here.
+// The weights of one part. The first is loaded once and held in a register for both pictures,
+// where the compiler would otherwise read it from memory again for its second use; the second
+// is left to the compiler, as holding both crowds the registers and measured slower.
 struct Part_Weights {
   __m256i first, second;
 };
@@ -249,7 +249,7 @@ template <int Part>
 inline Part_Weights Load_Part_Weights() {
   Part_Weights w{_mm256_load_si256(reinterpret_cast<const __m256i*>(kPeriod_Weights.at[Part][0])),
                  _mm256_load_si256(reinterpret_cast<const __m256i*>(kPeriod_Weights.at[Part][1]))};
-  __asm__("" : "+x"(w.first), "+x"(w.second));
+  __asm__("" : "+x"(w.first));
   return w;
 }
 
