@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_program.h"
+#include "bench/demo_heat_bench.h"
 #include "core/globals.h"
 #include "platform/clock.h"
 #include "recording/video_file.h"
@@ -35,22 +36,6 @@ using namespace zv;
 constexpr int kFrames = demo::Frames;
 constexpr double kAim = 1.6;
 
-// The real monotonic clock, moved on by every wait instead of waiting.
-class No_Wait_Clock final : public Clock_Source {
- public:
-  uint32_t Tick_Ms() override {
-    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
-    return static_cast<uint32_t>(real) + skipped_;
-  }
-  Local_Date_Time Now() override { return System_Clock_Source().Now(); }
-  void Sleep_Ms(uint32_t ms) override { skipped_ += ms; }
-
- private:
-  uint32_t skipped_ = 0;
-};
-
 std::filesystem::path Folder() {
   return std::filesystem::temp_directory_path() / ("auto_detect_bench." + std::to_string(getpid()));
 }
@@ -61,45 +46,12 @@ std::vector<std::vector<uint8_t>>& Jpegs() {
 }
 
 std::string Make_Demo_Recording() {
-  test::Recording_Plan plan;
-  plan.width = demo::Width;
-  plan.height = demo::Height;
-  plan.frames = kFrames;
-  plan.jpeg_options.quality = 80;
-  const demo::Point top = demo::Goal_Top();
-  const demo::Point bottom = demo::Goal_Bottom();
-  plan.header.goal_x_1 = std::to_string(top.x);
-  plan.header.goal_y_1 = std::to_string(top.y);
-  plan.header.goal_x_2 = std::to_string(bottom.x);
-  plan.header.goal_y_2 = std::to_string(bottom.y);
-  plan.picture = [](int k) {
-    static demo::Scene scene;
-    QImage image(demo::Width, demo::Height, QImage::Format_RGB32);
-    scene.Render(demo::First_Frame_Elapsed_Mill + demo::Frame_Mill * (k - 1), image);
-    return test::Rgb_Picture::From(demo::Width, demo::Height, [&](int x, int y) {
-      const QRgb p = image.pixel(x, y);
-      return test::Rgb{static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
-                       static_cast<uint8_t>(qBlue(p))};
-    });
-  };
-  const test::Recording_Builder rec = test::Make_Recording(plan);
+  const test::Recording_Builder rec = test::Make_Recording(bench::Demo_Heat_Plan(kFrames));
   for (const test::Slot_Plan& slot : rec.frame_slots) Jpegs().push_back(slot.payload);
   std::filesystem::create_directories(Folder());
   const std::string path = (Folder() / "heat.qv3").string();
   rec.Write(path);
   return path;
-}
-
-void Lane_Marks() {
-  g_Lanes.clear();
-  for (int lane = 1; lane <= demo::Lanes; ++lane) {
-    Cls_lane mark;
-    mark.Lane_number(static_cast<int16_t>(lane));
-    mark.Lane_pos_X(demo::Lane_Mark(lane).x);
-    mark.Lane_pos_Y(demo::Lane_Mark(lane).y);
-    g_Lanes.push_back(mark);
-  }
-  g_Lane_Count = demo::Lanes;
 }
 
 double g_Decode_Ms = 0;
@@ -124,12 +76,12 @@ void Bare_Decode(benchmark::State& state) {
 }
 
 void Run_Auto_Detect(benchmark::State& state) {
-  No_Wait_Clock clock;
+  bench::No_Wait_Clock clock;
   Clock_Source* previous = Set_Clock_Source(&clock);
   test::Fake_Viewer_Window window(demo::Width, demo::Height);
   window.Set_slider_range(1, 2 * kFrames);
   Initialize_Obj_Line();
-  Lane_Marks();
+  bench::Demo_Lane_Marks();
   Form_Auto_detect& form = Auto_Detect_Form();
   form.show();
   int detected = 0;

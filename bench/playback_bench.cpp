@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_program.h"
+#include "bench/demo_heat_bench.h"
 #include "core/globals.h"
 #include "platform/clock.h"
 #include "recording/video_file.h"
@@ -34,45 +35,14 @@ using namespace zv;
 constexpr int kFrames = 50;
 constexpr double kPeriod_Ms = 40;
 
-// The real monotonic clock, moved on by every wait instead of waiting.
-class No_Wait_Clock final : public Clock_Source {
- public:
-  uint32_t Tick_Ms() override {
-    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
-    return static_cast<uint32_t>(real) + skipped_;
-  }
-  Local_Date_Time Now() override { return System_Clock_Source().Now(); }
-  void Sleep_Ms(uint32_t ms) override { skipped_ += ms; }
-
- private:
-  uint32_t skipped_ = 0;
-};
-
 std::filesystem::path Folder() {
   return std::filesystem::temp_directory_path() / ("playback_bench." + std::to_string(getpid()));
 }
 
 std::string Make_Demo_Recording() {
-  test::Recording_Plan plan;
-  plan.width = demo::Width;
-  plan.height = demo::Height;
-  plan.frames = kFrames;
-  plan.jpeg_options.quality = 80;
-  plan.picture = [](int k) {
-    static demo::Scene scene;
-    QImage image(demo::Width, demo::Height, QImage::Format_RGB32);
-    scene.Render(demo::First_Frame_Elapsed_Mill + demo::Frame_Mill * (k - 1), image);
-    return test::Rgb_Picture::From(demo::Width, demo::Height, [&](int x, int y) {
-      const QRgb p = image.pixel(x, y);
-      return test::Rgb{static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
-                       static_cast<uint8_t>(qBlue(p))};
-    });
-  };
   std::filesystem::create_directories(Folder());
   const std::string path = (Folder() / "heat.qv3").string();
-  test::Make_Recording(plan).Write(path);
+  test::Make_Recording(bench::Demo_Heat_Plan(kFrames)).Write(path);
   return path;
 }
 
@@ -81,15 +51,7 @@ void Overlay_On() {
   g_Pict_Width = demo::Width;
   g_Pict_Height = demo::Height;
   Create_obj_Graphics();
-  g_Lanes.clear();
-  for (int lane = 1; lane <= demo::Lanes; ++lane) {
-    Cls_lane mark;
-    mark.Lane_number(static_cast<int16_t>(lane));
-    mark.Lane_pos_X(demo::Lane_Mark(lane).x);
-    mark.Lane_pos_Y(demo::Lane_Mark(lane).y);
-    g_Lanes.push_back(mark);
-  }
-  g_Lane_Count = demo::Lanes;
+  bench::Demo_Lane_Marks();
   g_File_Goal_Line = {demo::Goal_Top().x, demo::Goal_Top().y, demo::Goal_Bottom().x,
                       demo::Goal_Bottom().y};
   g_Show_Lanes = true;
@@ -104,7 +66,7 @@ std::vector<double>& Frame_Ms() {
 }
 
 void Playback(benchmark::State& state) {
-  No_Wait_Clock clock;
+  bench::No_Wait_Clock clock;
   Clock_Source* previous = Set_Clock_Source(&clock);
   test::Fake_Viewer_Window window(demo::Width, demo::Height);
   window.Set_slider_range(1, 2 * kFrames);

@@ -25,6 +25,7 @@
 #include "core/ui/shutdown.h"
 #include "core/ui/window_hooks.h"
 #include "core/ui/window_registry.h"
+#include "core/ui/window_utils.h"
 #include "marathon/frm_zevarine_marathon_settime.h"
 #include "marathon/marathon_ui.h"
 #include "marathon/start_time.h"
@@ -169,19 +170,10 @@ void Form_Zevarine_marathon::Build_Controls() {
 }
 
 void Form_Zevarine_marathon::Build_Menus() {
-  auto add_menu = [this](const char* name, const QString& caption) {
-    QMenu* menu = menuBar()->addMenu(caption);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
-  };
   auto add_item = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, handler);
-    return action;
+    return Named_Action(menu, QString::fromLatin1(name), caption, this, std::move(handler));
   };
-  QMenu* form = add_menu("menu_form", QStringLiteral("Form"));
+  QMenu* form = Named_Menu(menuBar(), QStringLiteral("menu_form"), QStringLiteral("Form"));
   add_item(form, "item_create_marathon_file", QStringLiteral("Create marathon file"),
            [this] { Create_Marathon_File(); });
   add_item(form, "item_rename_result_file", QStringLiteral("Rename marathon result file"),
@@ -190,7 +182,7 @@ void Form_Zevarine_marathon::Build_Menus() {
   add_item(form, "item_copy_xml", QStringLiteral("Copy recent xml file from front office"),
            [this] { Copy_XML_file(); });
 
-  menu_debug_ = add_menu("menu_debug", QStringLiteral("Debug"));
+  menu_debug_ = Named_Menu(menuBar(), QStringLiteral("menu_debug"), QStringLiteral("Debug"));
   add_item(menu_debug_, "item_dump_xml", QStringLiteral("Dump XML"), [this] {
     m_Marathon_DOM.Save((std::filesystem::path(Program_Folder()) / "marathon.xml").string());
   });
@@ -201,7 +193,7 @@ void Form_Zevarine_marathon::Build_Menus() {
   add_item(menu_debug_, "item_add_elements", QStringLiteral("add elements"), [] {});
   add_item(menu_debug_, "item_exit", QStringLiteral("Exit"), [] { Zevarine_exit(); });
 
-  QMenu* heat = add_menu("menu_heat", QStringLiteral("Heat"));
+  QMenu* heat = Named_Menu(menuBar(), QStringLiteral("menu_heat"), QStringLiteral("Heat"));
   add_item(heat, "item_heat_start", QStringLiteral("Start"), [] {});
   add_item(heat, "item_heat_stop", QStringLiteral("Stop"), [] {});
   heat->menuAction()->setVisible(false);

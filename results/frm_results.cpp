@@ -239,24 +239,15 @@ void Frm_results::Build_Controls() {
 }
 
 void Frm_results::Build_Menus() {
-  auto add_menu = [this](const char* name, const QString& caption) {
-    QMenu* menu = menuBar()->addMenu(caption);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
-  };
   auto add_item = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, handler);
-    return action;
+    return Named_Action(menu, QString::fromLatin1(name), caption, this, std::move(handler));
   };
   auto printing = [](void (Viewer_window::*command)()) {
     return [command] {
       if (g_Viewer_window) (g_Viewer_window->*command)();
     };
   };
-  QMenu* form = add_menu("menu_form", QStringLiteral("Form"));
+  QMenu* form = Named_Menu(menuBar(), QStringLiteral("menu_form"), QStringLiteral("Form"));
   add_item(form, "item_print_results", QStringLiteral("Print results"),
            printing(&Viewer_window::Handle_Print_results));
   add_item(form, "item_print", QStringLiteral("Print single picture"),
@@ -273,7 +264,7 @@ void Frm_results::Build_Menus() {
     Zevarine_exit();
   })->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
-  menu_debug_ = add_menu("menu_debug", QStringLiteral("Debug"));
+  menu_debug_ = Named_Menu(menuBar(), QStringLiteral("menu_debug"), QStringLiteral("Debug"));
   add_item(menu_debug_, "item_do_preview", QStringLiteral("Preview"), [] {});
   add_item(menu_debug_, "item_printer_test", QStringLiteral("Printer test"),
            [this] { item_printer_test_Click(); });

@@ -82,12 +82,6 @@ const QImage& HSL2_Picture() {
   return picture;
 }
 
-QAction* Named_Action(QMenu* menu, const char* name, const char* caption) {
-  QAction* action = menu->addAction(QString::fromLatin1(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  return action;
-}
-
 // A limit caption as its spinner can hold it: a whole number in the spinner's range.
 bool Whole_In_Range(const std::string& text, int min, int max, int& value) {
   const QString t = QString::fromStdString(text).trimmed();
@@ -349,8 +343,7 @@ void Form_Auto_detect::Lay_Out() {
   Label_lane_nums_->setText(numbers);
 
   // Menus: "Form" with "Show debug info"; "Debug", shown only while errors are not trapped.
-  menu_form_ = menuBar()->addMenu(QStringLiteral("Form"));
-  menu_form_->setObjectName(QStringLiteral("menu_form"));
+  menu_form_ = Named_Menu(menuBar(), QStringLiteral("menu_form"), QStringLiteral("Form"));
   connect(menu_form_, &QMenu::aboutToShow, this, [this] { menu_form_click(); });
   item_show_debug_info_ = Named_Action(menu_form_, "item_show_debug_info", "Show debug info");
   item_show_debug_info_->setCheckable(true);
@@ -359,8 +352,7 @@ void Form_Auto_detect::Lay_Out() {
     item_show_debug_info_->setChecked(!item_show_debug_info_->isChecked());
     item_show_debug_info_Click();
   });
-  Menu_DEBUG_ = menuBar()->addMenu(QStringLiteral("Debug"));
-  Menu_DEBUG_->setObjectName(QStringLiteral("Menu_DEBUG"));
+  Menu_DEBUG_ = Named_Menu(menuBar(), QStringLiteral("Menu_DEBUG"), QStringLiteral("Debug"));
   connect(Named_Action(Menu_DEBUG_, "ITEM_HSL90", "hsl90"), &QAction::triggered, this,
           [this] { Draw_Color_Circle(90, 40); });
   connect(Named_Action(Menu_DEBUG_, "item_hsl240", "hsl240"), &QAction::triggered, this,

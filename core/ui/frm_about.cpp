@@ -26,6 +26,7 @@
 #include "core/key_states.h"
 #include "core/ui/screen_fit.h"
 #include "core/ui/window_registry.h"
+#include "core/ui/window_utils.h"
 #include "platform/dialogs.h"
 #include "platform/print.h"
 #include "platform/twips.h"
@@ -115,19 +116,6 @@ QLabel* Named_Label(QWidget* parent, const char* name, QLabel* label = nullptr) 
   if (!label) label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
-}
-
-QAction* Named_Action(QMenu* menu, const char* name, const char* text) {
-  QAction* action = menu->addAction(QString::fromLatin1(text));
-  action->setObjectName(QString::fromLatin1(name));
-  return action;
-}
-
-QMenu* Named_Menu(QMenuBar* bar, const char* name, const char* text) {
-  QMenu* menu = bar->addMenu(QString::fromLatin1(text));
-  menu->setObjectName(QString::fromLatin1(name));
-  menu->menuAction()->setObjectName(QString::fromLatin1(name));
-  return menu;
 }
 
 }  // namespace

@@ -15,6 +15,19 @@
 
 namespace zv {
 
+QMenu* Named_Menu(QMenuBar* bar, const QString& name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  return menu;
+}
+
+QAction* Named_Action(QMenu* menu, const QString& name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  return action;
+}
+
 namespace {
 
 QRect Outer_Geometry(const QWidget& w) { return w.isWindow() ? w.frameGeometry() : w.geometry(); }

@@ -3,9 +3,13 @@
 // measurement of windows and controls, text in picture boxes, the window snapshot, the
 // keep-awake pulse and the taskbar switch.
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/ui/picture_box.h"
 
@@ -18,6 +22,20 @@ Control* Named_Control(QWidget* parent, const QString& name, const QString& capt
   auto* control = new Control(caption, parent);
   control->setObjectName(name);
   return control;
+}
+
+// A menu of the bar; the menu and the bar's entry for it both carry the name, so a test finds
+// either by it.
+QMenu* Named_Menu(QMenuBar* bar, const QString& name, const QString& caption);
+// An item of the menu, found by its name.
+QAction* Named_Action(QMenu* menu, const QString& name, const QString& caption);
+// An item whose choice runs the handler for as long as the context object lives.
+template <class Handler>
+QAction* Named_Action(QMenu* menu, const QString& name, const QString& caption,
+                      const QObject* context, Handler handler) {
+  QAction* action = Named_Action(menu, name, caption);
+  QObject::connect(action, &QAction::triggered, context, std::move(handler));
+  return action;
 }
 
 // Left plus width, and top plus height, in the units of the control's container (pixels); a

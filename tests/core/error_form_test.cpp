@@ -64,15 +64,8 @@ class Recording_Job final : public test::Line_Print_Job {
   bool fail_;
 };
 
-class Recording_Printer final : public Print_Service {
+class Recording_Printer final : public test::One_Test_Printer {
  public:
-  int16_t Printer_Count() override { return 1; }
-  std::string Default_Printer_Name() override { return "test printer"; }
-  bool Default_Page_Size(int32_t& w, int32_t& h) override {
-    w = 11904;
-    h = 16834;
-    return true;
-  }
   std::unique_ptr<Print_Job> Start_Job(const std::string&) override {
     ++jobs;
     return std::make_unique<Recording_Job>(lines, fail_at_end);

@@ -14,6 +14,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "tests/fixtures/dv_builder.h"
 #include "tests/fixtures/recording_builder.h"
+#include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -32,39 +33,7 @@ std::vector<std::vector<uint8_t>> Frames(int n, size_t size) {
 
 std::vector<uint8_t> Bytes_Of(const std::string& text) { return {text.begin(), text.end()}; }
 
-class Avi_Files : public ::testing::Test {
- protected:
-  void SetUp() override {
-    was_compiled_ = g_Compiled;
-    g_Compiled = true;
-    Set_Error_Report_Sink([this](const std::string&, int32_t num, int32_t, const std::string&,
-                                 const std::string&) { reports_.push_back(num); });
-  }
-  void TearDown() override {
-    handler_.Close_File();
-    Set_Error_Report_Sink({});
-    g_Compiled = was_compiled_;
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = dir_ / name;
-    test::Write_Bytes(path, bytes);
-    return path;
-  }
-  bool Open(const std::string& path) {
-    handler_.File_name(path);
-    return handler_.Open_AVI_File();
-  }
-  std::vector<uint8_t> Stored() const {
-    const uint8_t* d = handler_.Frame_Data();
-    return d ? std::vector<uint8_t>(d, d + handler_.Frame_Data_Length()) : std::vector<uint8_t>{};
-  }
-
-  test::Scratch_Folder dir_;
-  Scripted_Dialogs dialogs_;
-  cls_VideoFile_handler handler_;
-  std::vector<int32_t> reports_;
-  bool was_compiled_ = false;
-};
+class Avi_Files : public test::Handler_Files_Test {};
 
 TEST_F(Avi_Files, InformationOfASyntheticFile) {
   test::Avi_Plan plan;
@@ -179,7 +148,7 @@ TEST_F(Avi_Files, EveryFrameThroughTheIndexRelativeOrAbsolute) {
     plan.frames[2].resize(16);
     plan.index_relative_to_movi = relative;
     plan.junk_bytes = 20;
-    ASSERT_TRUE(Open(Write("f.avi", test::Make_Avi(plan).bytes)));
+    ASSERT_TRUE(Open_AVI(Write("f.avi", test::Make_Avi(plan).bytes)));
     EXPECT_EQ(handler_.Num_Frames(), 4);
     EXPECT_EQ(handler_.Movi_Relative(), relative);
     EXPECT_TRUE(handler_.Index_Valid());
@@ -211,7 +180,7 @@ TEST_F(Avi_Files, LyingIndexAndChunks) {
   // Entry 3 points far beyond the file; the index claims a thousand entries.
   test::Put_LE32(avi.bytes, static_cast<size_t>(avi.idx1_offset) + 8 + 32 + 8, 50000000);
   test::Put_LE32(avi.bytes, static_cast<size_t>(avi.idx1_offset) + 4, 16000);
-  ASSERT_TRUE(Open(Write("lie.avi", avi.bytes)));
+  ASSERT_TRUE(Open_AVI(Write("lie.avi", avi.bytes)));
   EXPECT_EQ(handler_.Num_Frames(), 3);
   handler_.Read_Frame(1, 1);
   EXPECT_EQ(Stored(), plan.frames[0]);
@@ -221,7 +190,7 @@ TEST_F(Avi_Files, LyingIndexAndChunks) {
   EXPECT_EQ(handler_.Frame_in_store(), 0);
   // A chunk length beyond the file.
   test::Put_LE32(avi.bytes, static_cast<size_t>(avi.idx1_offset) + 8 + 12, 0x7FFFFFF0);
-  ASSERT_TRUE(Open(Write("long.avi", avi.bytes)));
+  ASSERT_TRUE(Open_AVI(Write("long.avi", avi.bytes)));
   handler_.Read_Frame(1, 1);
   EXPECT_EQ(handler_.Frame_in_store(), 0);
 }
@@ -230,7 +199,7 @@ TEST_F(Avi_Files, LeadingHeadersAndTheTextStream) {
   test::Avi_Plan plan;
   plan.frames = Frames(2, 200);
   test::Avi_File avi = test::Make_Avi(plan);
-  ASSERT_TRUE(Open(Write("h.avi", avi.bytes)));
+  ASSERT_TRUE(Open_AVI(Write("h.avi", avi.bytes)));
   handler_.Read_Headers();
   int32_t length = 0;
   const uint8_t* address = nullptr;
@@ -258,7 +227,7 @@ TEST_F(Avi_Files, PrivateChunksAndTheHeaderChunk) {
                        test::Riff_Chunk("QVXM", Bytes_Of(area), false)};
   const test::Avi_File avi = test::Make_Avi(plan);
   const std::string path = Write("priv.avi", avi.bytes);
-  ASSERT_TRUE(Open(path));
+  ASSERT_TRUE(Open_AVI(path));
   EXPECT_GT(handler_.PKA_pos(3), 0);
   EXPECT_EQ(handler_.QVXM_pos(), handler_.PKA_pos(1) + 8 + 3);
   EXPECT_GT(handler_.JUNK_pos(), 0);
@@ -273,7 +242,7 @@ TEST_F(Avi_Files, PrivateChunksAndTheHeaderChunk) {
   EXPECT_TRUE(handler_.Has_XML_header());
   handler_.Event_name("Autumn regatta");  // persists into the chunk
   EXPECT_TRUE(reports_.empty());
-  ASSERT_TRUE(Open(path));
+  ASSERT_TRUE(Open_AVI(path));
   EXPECT_EQ(handler_.Event_name(), "Autumn regatta");
   handler_.Read_Frame(2, 1);
   EXPECT_EQ(Stored(), plan.frames[1]);
@@ -323,7 +292,7 @@ TEST_F(Avi_Files, DamagedFilesGiveAClearFailure) {
     dialogs_.Allow_Message("File: " + path + "  found no AVI index! ");
     dialogs_.Allow_Message("File: " + path +
                            " Open error! \r\nCorrupt file, (No movie list within the RIFF size)");
-    const bool opened = Open(Write(c.name + ".avi", c.bytes));
+    const bool opened = Open_AVI(Write(c.name + ".avi", c.bytes));
     if (opened) {
       for (int k = 1; k <= handler_.Num_Frames(); ++k) {
         handler_.Read_Frame(k, 1);

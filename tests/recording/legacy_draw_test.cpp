@@ -12,6 +12,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "tests/fixtures/dv_builder.h"
 #include "tests/fixtures/dv_encode.h"
+#include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -34,26 +35,12 @@ bool Same_Bits(const cDIBSection& a, const cDIBSection& b) {
                                                        static_cast<size_t>(a.SizeImage())) == 0;
 }
 
-class Legacy_Draw : public ::testing::Test {
+class Legacy_Draw : public test::Handler_Files_Test {
  protected:
-  void SetUp() override {
-    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
-    was_compiled_ = g_Compiled;
-    g_Compiled = true;
-    Set_Error_Report_Sink(
-        [this](const std::string& d, int32_t n, int32_t, const std::string& p, const std::string&) {
-          reports_.push_back(p + ": " + std::to_string(n) + " " + d);
-        });
-    const std::string path = dir_ / "heat.dv";
-    test::Write_Bytes(path, Real_DV(3));
-    ASSERT_TRUE(handler_.Open_File(path));
-  }
+  void SetUp() override { ASSERT_TRUE(handler_.Open_File(Write("heat.dv", Real_DV(3)))); }
   void TearDown() override {
-    handler_.Close_File();
-    Set_Error_Report_Sink({});
-    g_Compiled = was_compiled_;
-    Reset_Kernels_Binding();
-    EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0]);
+    Handler_Files_Test::TearDown();
+    Expect_No_Reports();
   }
   static void Expect_Colour(const cDIBSection& s, const test::Rgb& c) {
     const uint8_t* p = s.DIBSectionBitsPtr() +
@@ -64,12 +51,7 @@ class Legacy_Draw : public ::testing::Test {
     EXPECT_NEAR(p[2], c.r, 24);
   }
 
-  test::Scratch_Folder dir_;
-  Scripted_Dialogs dialogs_;
-  cls_VideoFile_handler handler_;
   Image_Box box_{360, 288};
-  std::vector<std::string> reports_;
-  bool was_compiled_ = false;
 };
 
 TEST_F(Legacy_Draw, FieldsOfTheSecondFrameDecodeItOnce) {

@@ -21,6 +21,7 @@
 #include "tests/fixtures/dv_builder.h"
 #include "tests/fixtures/dv_encode.h"
 #include "tests/fixtures/recording_builder.h"
+#include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/error_reports.h"
 #include "tests/support/run_time_error.h"
@@ -71,19 +72,8 @@ std::string Text_At(const std::vector<uint8_t>& b, size_t at, size_t n) {
   return std::string(reinterpret_cast<const char*>(b.data()) + at, n);
 }
 
-class Legacy_Golf : public ::testing::Test {
+class Legacy_Golf : public test::Handler_Files_Test {
  protected:
-  void SetUp() override { Set_Kernels_Search(ZV_KERNELS_FOLDER, false); }
-  void TearDown() override {
-    handler_.Close_File();
-    Reset_Kernels_Binding();
-  }
-
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = dir_ / name;
-    test::Write_Bytes(path, bytes);
-    return path;
-  }
   // A .qv2 of two real DV frames with one stream and the golf section.
   std::string Qv2(const std::string& name) {
     test::Qvk1_Plan plan;
@@ -129,11 +119,6 @@ class Legacy_Golf : public ::testing::Test {
     }
     return h.Open_File(path);
   }
-
-  test::Trapped_Reports trapped_;
-  test::Scratch_Folder dir_;
-  Scripted_Dialogs dialogs_;
-  cls_VideoFile_handler handler_;
 };
 
 TEST_F(Legacy_Golf, HeaderItemsForwardToTheDocument) {

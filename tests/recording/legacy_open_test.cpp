@@ -17,6 +17,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/dv_dif.h"
 #include "tests/fixtures/dv_builder.h"
+#include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/error_reports.h"
 #include "tests/support/scripted_dialogs.h"
@@ -58,25 +59,13 @@ test::Qvk1_Plan Qvk1(int frames, int streams) {
   return plan;
 }
 
-class Legacy_Open : public ::testing::Test {
+class Legacy_Open : public test::Handler_Files_Test {
  protected:
-  void TearDown() override { handler_.Close_File(); }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = dir_ / name;
-    test::Write_Bytes(path, bytes);
-    return path;
-  }
   // The bytes of the frame in store.
   std::vector<uint8_t> Stored(size_t length) const {
     const uint8_t* data = handler_.Frame_Data();
     return data ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>{};
   }
-
-  test::Trapped_Reports trapped_;
-  std::vector<test::Error_Report>& reports_ = trapped_.reports;
-  test::Scratch_Folder dir_;
-  Scripted_Dialogs dialogs_;
-  cls_VideoFile_handler handler_;
 };
 
 TEST_F(Legacy_Open, FrameFactsBySuffix) {

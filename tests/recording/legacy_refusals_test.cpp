@@ -19,6 +19,7 @@
 #include "tests/fixtures/dv_builder.h"
 #include "tests/fixtures/dv_encode.h"
 #include "tests/fixtures/recording_builder.h"
+#include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -35,44 +36,14 @@ bool Shows_Corrupt_Frame(const cDIBSection& s) {
   return p && p[0] == 255 && p[1] == 0 && p[2] == 0;
 }
 
-class Legacy_Refusals : public ::testing::Test {
+class Legacy_Refusals : public test::Handler_Files_Test {
  protected:
-  void SetUp() override {
-    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
-    was_compiled_ = g_Compiled;
-    g_Compiled = true;
-    Set_Error_Report_Sink([this](const std::string& d, int32_t n, int32_t, const std::string& p,
-                                 const std::string&) {
-      reports_.push_back(p + ": " + std::to_string(n) + " " + d);
-    });
-  }
   void TearDown() override {
-    handler_.Close_File();
-    Set_Error_Report_Sink({});
-    g_Compiled = was_compiled_;
-    Reset_Kernels_Binding();
-    EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0]);
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = dir_ / name;
-    test::Write_Bytes(path, bytes);
-    return path;
-  }
-  bool Open_AVI(const std::string& path) {
-    handler_.File_name(path);
-    return handler_.Open_AVI_File();
-  }
-  std::vector<uint8_t> Stored() const {
-    const uint8_t* d = handler_.Frame_Data();
-    return d ? std::vector<uint8_t>(d, d + handler_.Frame_Data_Length()) : std::vector<uint8_t>{};
+    Handler_Files_Test::TearDown();
+    Expect_No_Reports();
   }
 
-  test::Scratch_Folder dir_;
-  Scripted_Dialogs dialogs_;
-  cls_VideoFile_handler handler_;
   Image_Box box_{360, 288};
-  std::vector<std::string> reports_;
-  bool was_compiled_ = false;
 };
 
 TEST_F(Legacy_Refusals, FramesWithoutTheirDIFStructureAreRefusedAfterAGoodOne) {

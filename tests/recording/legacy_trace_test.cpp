@@ -17,6 +17,7 @@
 #include "recording/dv_dif.h"
 #include "tests/fixtures/dv_builder.h"
 #include "tests/fixtures/dv_encode.h"
+#include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/error_reports.h"
 #include "tests/support/scripted_dialogs.h"
@@ -78,27 +79,13 @@ int Error_Number(const std::function<void()>& body) {
   return 0;
 }
 
-class Legacy_Trace : public ::testing::Test {
+class Legacy_Trace : public test::Handler_Files_Test {
  protected:
-  void SetUp() override { Set_Kernels_Search(ZV_KERNELS_FOLDER, false); }
   void TearDown() override {
-    handler_.Close_File();
-    Reset_Kernels_Binding();
-    EXPECT_TRUE(reports_.empty()) << (reports_.empty()
-                                          ? ""
-                                          : reports_[0].procedure + ": " + reports_[0].description);
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = dir_ / name;
-    test::Write_Bytes(path, bytes);
-    return path;
+    Handler_Files_Test::TearDown();
+    Expect_No_Reports();
   }
 
-  test::Trapped_Reports trapped_;
-  std::vector<test::Error_Report>& reports_ = trapped_.reports;
-  test::Scratch_Folder dir_;
-  Scripted_Dialogs dialogs_;
-  cls_VideoFile_handler handler_;
   Image_Box box_{360, 288};
 };
 

@@ -18,6 +18,7 @@
 #include "recording/draw_box.h"
 #include "tests/fixtures/dv_builder.h"
 #include "tests/fixtures/dv_encode.h"
+#include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/error_reports.h"
 #include "tests/support/scripted_dialogs.h"
@@ -41,27 +42,8 @@ void Put_At(const std::string& path, int64_t offset, const std::vector<uint8_t>&
   ASSERT_TRUE(out.good()) << path;
 }
 
-class Long_Recording : public ::testing::Test {
+class Long_Recording : public test::Handler_Files_Test {
  protected:
-  void SetUp() override { Set_Kernels_Search(ZV_KERNELS_FOLDER, false); }
-  void TearDown() override {
-    handler_.Close_File();
-    Reset_Kernels_Binding();
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = dir_ / name;
-    test::Write_Bytes(path, bytes);
-    return path;
-  }
-  std::vector<uint8_t> Stored() const {
-    const uint8_t* d = handler_.Frame_Data();
-    return d ? std::vector<uint8_t>(d, d + handler_.Frame_Data_Length()) : std::vector<uint8_t>{};
-  }
-
-  test::Scratch_Folder dir_;
-  Scripted_Dialogs dialogs_;
-  test::Trapped_Reports reports_;
-  cls_VideoFile_handler handler_;
   Image_Box box_{360, 288};
   const std::vector<uint8_t> first_ = Coloured_DV(90);
   const std::vector<uint8_t> last_ = Coloured_DV(220);
@@ -137,7 +119,7 @@ TEST_F(Long_Recording, EveryLegacyKindOpensPast32767FieldsAndReachesItsLastField
     EXPECT_EQ(Stored(), first_);
   }
   EXPECT_TRUE(dialogs_.Messages().empty());
-  EXPECT_TRUE(reports_.reports.empty()) << reports_.reports[0].description;
+  EXPECT_TRUE(reports_.empty()) << reports_[0].description;
 }
 
 TEST_F(Long_Recording, AnSdvSelectionPast32767IsRefusedWithAWord) {
@@ -159,7 +141,7 @@ TEST_F(Long_Recording, AnSdvSelectionPast32767IsRefusedWithAWord) {
   ASSERT_TRUE(handler_.Open_File(path));
   EXPECT_EQ(handler_.Selection_start(), 30000);
   EXPECT_EQ(handler_.Selection_end(), 32767);
-  EXPECT_TRUE(reports_.reports.empty()) << reports_.reports[0].description;
+  EXPECT_TRUE(reports_.empty()) << reports_[0].description;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A printer that keeps what each job was named and the lines printed.
-class Recording_Printer final : public Print_Service {
+class Recording_Printer final : public One_Test_Printer {
  public:
   struct Job final : public Line_Print_Job {
     explicit Job(Recording_Printer& printer) : printer_(printer) {}
@@ -56,13 +56,6 @@ class Recording_Printer final : public Print_Service {
 
   Recording_Printer() { previous_ = Set_Print_Service(this); }
   ~Recording_Printer() override { Set_Print_Service(previous_); }
-  int16_t Printer_Count() override { return 1; }
-  std::string Default_Printer_Name() override { return "test printer"; }
-  bool Default_Page_Size(int32_t& w, int32_t& h) override {
-    w = 11904;
-    h = 16834;
-    return true;
-  }
   std::unique_ptr<Print_Job> Start_Job(const std::string& document_name) override {
     documents.push_back(document_name);
     return std::make_unique<Job>(*this);

@@ -1,8 +1,10 @@
 #pragma once
 // A print job for tests that look only at the lines printed: every drawing member does
 // nothing, text has no width and one unit of height, and the page is A4 in twips. A test's job
-// keeps the lines its own way and says what the end of the document does.
+// keeps the lines its own way and says what the end of the document does. Beside it, the one
+// printer such tests print on.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/print.h"
@@ -28,6 +30,18 @@ class Line_Print_Job : public Print_Job {
   double Page_Height() const override { return 16834; }
   void New_Page() override {}
   void Abort_Doc() override {}
+};
+
+// One A4 printer named "test printer"; a test's service says what its jobs do.
+class One_Test_Printer : public Print_Service {
+ public:
+  int16_t Printer_Count() override { return 1; }
+  std::string Default_Printer_Name() override { return "test printer"; }
+  bool Default_Page_Size(int32_t& width, int32_t& height) override {
+    width = 11904;
+    height = 16834;
+    return true;
+  }
 };
 
 }  // namespace zv::test
