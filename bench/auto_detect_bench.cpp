@@ -12,7 +12,6 @@
 #include <QImage>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,22 +35,9 @@ using namespace zv;
 constexpr int kFrames = demo::Frames;
 constexpr double kAim = 1.6;
 
-std::filesystem::path Folder() {
-  return std::filesystem::temp_directory_path() / ("auto_detect_bench." + std::to_string(getpid()));
-}
-
 std::vector<std::vector<uint8_t>>& Jpegs() {
   static std::vector<std::vector<uint8_t>> jpegs;
   return jpegs;
-}
-
-std::string Make_Demo_Recording() {
-  const test::Recording_Builder rec = test::Make_Recording(bench::Demo_Heat_Plan(kFrames));
-  for (const test::Slot_Plan& slot : rec.frame_slots) Jpegs().push_back(slot.payload);
-  std::filesystem::create_directories(Folder());
-  const std::string path = (Folder() / "heat.qv3").string();
-  rec.Write(path);
-  return path;
 }
 
 double g_Decode_Ms = 0;
@@ -104,9 +90,8 @@ void Run_Auto_Detect(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   bench::Viewer_Bench_Program program(argc, argv);
-  Create_Video_File_Handler("obj_QV3_Player");
-  g_Video_File->File_name(Make_Demo_Recording());
-  g_Video_File->Open_RGB_File();
+  const bench::Open_Demo_Heat heat("auto_detect_bench", kFrames);
+  for (const test::Slot_Plan& slot : heat.Recording().frame_slots) Jpegs().push_back(slot.payload);
 
   benchmark::RegisterBenchmark("bare decode of the 250 frames", Bare_Decode)
       ->Unit(benchmark::kMillisecond)
@@ -120,8 +105,5 @@ int main(int argc, char** argv) {
   std::printf("%-40s %10.1f %8.2f %6s\n", "bare decode, 250 frames", g_Decode_Ms, 1.0, "");
   std::printf("%-40s %10.1f %8.2f %6.1f\n", "Auto_Detect, 500 fields", g_Detect_Ms,
               g_Decode_Ms > 0 ? g_Detect_Ms / g_Decode_Ms : 0.0, kAim);
-  g_Video_File->Close_File();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
   return 0;
 }

@@ -1,14 +1,20 @@
 #pragma once
 // What the benchmarks over the demo heat share: a clock whose waits take no time, the plan of a
-// .qv3 recording of the heat's first frames, and the heat's lane marks.
+// .qv3 recording of the heat's first frames, that recording opened as the program's, and the
+// heat's lane marks.
+
+#include <unistd.h>
 
 #include <QImage>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/globals.h"
 #include "platform/clock.h"
+#include "recording/video_file.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tools/demo_heat_scene.h"
 #include "viewer/cls_lane.h"
@@ -56,6 +62,38 @@ inline test::Recording_Plan Demo_Heat_Plan(int frames) {
   };
   return plan;
 }
+
+// The demo heat's first frames written into a folder of the benchmark's own and opened as the
+// program's recording; closed, and the folder removed, when it goes.
+class Open_Demo_Heat {
+ public:
+  Open_Demo_Heat(const std::string& bench_name, int frames)
+      : folder_(std::filesystem::temp_directory_path() /
+                (bench_name + "." + std::to_string(getpid()))),
+        recording_(test::Make_Recording(Demo_Heat_Plan(frames))) {
+    std::filesystem::create_directories(folder_);
+    const std::string path = (folder_ / "heat.qv3").string();
+    recording_.Write(path);
+    Create_Video_File_Handler("obj_QV3_Player");
+    g_Video_File->File_name(path);
+    g_Video_File->Open_RGB_File();
+  }
+  ~Open_Demo_Heat() {
+    g_Video_File->Close_File();
+    Release_Video_File_Handler();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  Open_Demo_Heat(const Open_Demo_Heat&) = delete;
+  Open_Demo_Heat& operator=(const Open_Demo_Heat&) = delete;
+
+  // What was written, slot by slot.
+  const test::Recording_Builder& Recording() const { return recording_; }
+
+ private:
+  std::filesystem::path folder_;
+  test::Recording_Builder recording_;
+};
 
 // The heat's lane marks as the open path leaves them.
 inline void Demo_Lane_Marks() {

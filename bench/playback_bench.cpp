@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,17 +33,6 @@ using namespace zv;
 
 constexpr int kFrames = 50;
 constexpr double kPeriod_Ms = 40;
-
-std::filesystem::path Folder() {
-  return std::filesystem::temp_directory_path() / ("playback_bench." + std::to_string(getpid()));
-}
-
-std::string Make_Demo_Recording() {
-  std::filesystem::create_directories(Folder());
-  const std::string path = (Folder() / "heat.qv3").string();
-  test::Make_Recording(bench::Demo_Heat_Plan(kFrames)).Write(path);
-  return path;
-}
 
 // The overlay as the open path leaves it for the demo heat: its lanes and goal line, shown.
 void Overlay_On() {
@@ -91,9 +79,7 @@ void Playback(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   bench::Viewer_Bench_Program program(argc, argv);
-  Create_Video_File_Handler("obj_QV3_Player");
-  g_Video_File->File_name(Make_Demo_Recording());
-  g_Video_File->Open_RGB_File();
+  const bench::Open_Demo_Heat heat("playback_bench", kFrames);
 
   benchmark::RegisterBenchmark("playback, 720 x 576, overlay on", Playback)
       ->Unit(benchmark::kMillisecond)
@@ -111,9 +97,5 @@ int main(int argc, char** argv) {
     std::printf("%-24s %8zu %8.2f %8.2f %10.0f\n", "720 x 576, overlay on", ms.size(),
                 sum / static_cast<double>(ms.size()), ms[p99], kPeriod_Ms);
   }
-  g_Video_File->Close_File();
-  Release_Video_File_Handler();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
   return 0;
 }
