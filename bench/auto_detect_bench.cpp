@@ -63,7 +63,6 @@ void Bare_Decode(benchmark::State& state) {
 
 void Run_Auto_Detect(benchmark::State& state) {
   bench::No_Wait_Clock clock;
-  Clock_Source* previous = Set_Clock_Source(&clock);
   test::Fake_Viewer_Window window(demo::Width, demo::Height);
   window.Set_slider_range(1, 2 * kFrames);
   Initialize_Obj_Line();
@@ -83,7 +82,6 @@ void Run_Auto_Detect(benchmark::State& state) {
   if (m_Auto_Detect_Field != 2 * kFrames) state.SkipWithError("the run did not reach the end");
   state.counters["lanes_detected"] = detected;
   form.hide();
-  Set_Clock_Source(previous);
 }
 
 }  // namespace

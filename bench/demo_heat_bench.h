@@ -21,9 +21,15 @@
 
 namespace zv::bench {
 
-// The real monotonic clock, moved on by every wait instead of waiting.
+// The real monotonic clock, moved on by every wait instead of waiting; the program's clock for
+// as long as it lives.
 class No_Wait_Clock final : public Clock_Source {
  public:
+  No_Wait_Clock() : previous_(Set_Clock_Source(this)) {}
+  ~No_Wait_Clock() override { Set_Clock_Source(previous_); }
+  No_Wait_Clock(const No_Wait_Clock&) = delete;
+  No_Wait_Clock& operator=(const No_Wait_Clock&) = delete;
+
   uint32_t Tick_Ms() override {
     const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now().time_since_epoch())
@@ -34,6 +40,7 @@ class No_Wait_Clock final : public Clock_Source {
   void Sleep_Ms(uint32_t ms) override { skipped_ += ms; }
 
  private:
+  Clock_Source* previous_;
   uint32_t skipped_ = 0;
 };
 

@@ -55,7 +55,6 @@ std::vector<double>& Frame_Ms() {
 
 void Playback(benchmark::State& state) {
   bench::No_Wait_Clock clock;
-  Clock_Source* previous = Set_Clock_Source(&clock);
   test::Fake_Viewer_Window window(demo::Width, demo::Height);
   window.Set_slider_range(1, 2 * kFrames);
   Overlay_On();
@@ -72,7 +71,6 @@ void Playback(benchmark::State& state) {
   }
   if (g_Sample_Read_Error) state.SkipWithError("a slot read failed");
   state.counters["frames"] = static_cast<double>(Frame_Ms().size());
-  Set_Clock_Source(previous);
 }
 
 }  // namespace

@@ -320,13 +320,16 @@ void item_Test_Line_Click() {
 
 void Auto_Detect_After_Field() {
   if (!g_Viewer_window) return;
-  Form_Auto_detect& form = Auto_Detect_Form();
-  if (form.Check_draw_HSL()) {
+  // The window's boxes start unchecked, so a window not loaded asks for nothing: it is not
+  // built behind the operator's back for every field shown.
+  Form_Auto_detect* form = Auto_Detect_Form_If_Loaded();
+  if (form && form->Check_draw_HSL()) {
     Draw_Goal_HSL();
     Test_Pixel(Picture_large_Last_X, Picture_large_Last_Y);
   }
   if (g_Viewer_window->Checked("item_auto_for_frame")) Test_Auto_Lanes(false);
-  if (form.isVisible() && form.Check_all()) Test_Auto_Lanes(true);
+  form = Auto_Detect_Form_If_Loaded();
+  if (form && form->isVisible() && form->Check_all()) Test_Auto_Lanes(true);
 }
 
 void Auto_Detect_Recording_Opened() {

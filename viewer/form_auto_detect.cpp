@@ -667,8 +667,6 @@ void Form_Auto_detect::changeEvent(QEvent* event) {
 
 Form_Auto_detect& Auto_Detect_Form() { return Form<Form_Auto_detect>(); }
 
-Form_Auto_detect* Auto_Detect_Form_If_Loaded() {
-  return dynamic_cast<Form_Auto_detect*>(Loaded_Window("Form_Auto_detect"));
-}
+Form_Auto_detect* Auto_Detect_Form_If_Loaded() { return Form_If_Loaded<Form_Auto_detect>(); }
 
 }  // namespace zv

@@ -33,13 +33,27 @@ std::vector<QWidget*> Loaded_Windows();
 // True while the window is loaded: registered and not unloaded since.
 bool Is_Window_Loaded(const QWidget* window);
 
+// Where the one instance of window W is kept.
+template <class W>
+QPointer<W>& Form_Instance() {
+  static QPointer<W> instance;
+  return instance;
+}
+
 // The one instance of window W, created (loaded) on first use, and again on the first use
 // after it was unloaded.
 template <class W>
 W& Form() {
-  static QPointer<W> instance;
+  QPointer<W>& instance = Form_Instance<W>();
   if (!instance || !Is_Window_Loaded(instance)) instance = new W();
   return *instance;
+}
+
+// The one instance of window W while it is loaded, or nullptr: asking loads nothing.
+template <class W>
+W* Form_If_Loaded() {
+  W* window = Form_Instance<W>();
+  return Is_Window_Loaded(window) ? window : nullptr;
 }
 
 // Unloads one window: runs its query-unload handling (a close event that is not spontaneous),

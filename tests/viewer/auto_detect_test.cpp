@@ -268,6 +268,20 @@ TEST_F(AutoDetect, TwoRowsDetectNothingAndTestModeAttachesNothing) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(AutoDetect, FieldsShownLoadNoWindowUntilItIsUsed) {
+  Open_Heat({42});
+  Marks(1);
+  Show(37);
+  Show(38);
+  EXPECT_EQ(Auto_Detect_Form_If_Loaded(), nullptr);
+  // Shown with "Check all frames" on, the window has every field shown tested.
+  Check("Check_all", true);
+  Auto_Detect_Form().show();
+  Show(37);
+  EXPECT_EQ(Caption("Label_lane_trigger_3"), "2");
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(AutoDetect, LineOutOfThePictureAndMarksUpsideDownGiveNoReport) {
   goal_x2_ = "30000";
   Open_Heat({40, 42}, 1);
