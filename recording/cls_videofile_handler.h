@@ -1168,6 +1168,8 @@ class cls_VideoFile_handler {
   int32_t Percentage() const { return m_Percentage; }
   bool Movi_Relative() const { return m_Movi_Relative; }
   bool Index_Valid() const { return m_Index_Valid; }
+  // The index counts its offsets from the byte after the movie list's "movi".
+  bool Interleaved_DV() const { return m_Interleaved_DV; }
   int32_t Video_Entries() const { return static_cast<int32_t>(m_Video_Index.size()); }
 
   // -- Header-backed and DV members of the legacy containers.
@@ -1342,6 +1344,15 @@ class cls_VideoFile_handler {
     int32_t dwChunkOffset = 0;
     int32_t dwChunkLength = 0;
   };
+
+  // The 0-based file offset of the chunk header an index entry points at, counted the way the
+  // file's video index was found to count.
+  int64_t Index_Chunk_Pos(const AVI_Index_Entry& entry) const;
+  // The 0-based offset of a text entry's chunk header, when the bytes there are that chunk's
+  // own header: the entry's id and a stored length of at least `room`. Otherwise a message box
+  // and -1: a text write never lands in another chunk.
+  int64_t Text_Chunk_For_Write(const AVI_Index_Entry& entry, int64_t room);
+
   std::vector<AVI_Index_Entry> m_Video_Index;
   std::vector<AVI_Index_Entry> m_Text_Index;
   int32_t m_Text_Entries = 0;

@@ -169,31 +169,15 @@ void Convert_Row(const uint8_t* y, const uint8_t* u, const uint8_t* v, int cw, i
 }
 #endif
 
-// DIF structure of a DV25 frame: 150 blocks of 80 bytes in each of its 10 (525 lines) or 12
-// (625 lines) sequences. Block 0 is the header, 1 and 2 the subcode, 3 to 5 the VAUX, then nine
-// times one audio block and fifteen video blocks.
-constexpr size_t DIF_Block = 80;
-constexpr int Blocks_Per_Sequence = 150;
-
-int Section_Of_Block(int block) {
-  if (block == 0) return 0;
-  if (block < 3) return 1;
-  if (block < 6) return 2;
-  return (block - 6) % 16 == 0 ? 3 : 4;
-}
-
-// Whether every block carries the section type of its place and the number of its sequence,
-// and the header's 50-field flag agrees with the sequence count. The decoder itself looks at
-// no block id: a shifted frame, or bytes that are no frame at all, would come out as a noise
-// picture once it has seen a good frame.
+// Whether every block of the frame carries the section type of its place and the number of
+// its sequence, and the header's 50-field flag agrees with the sequence count. The decoder
+// itself looks at no block id: a shifted frame, or bytes that are no frame at all, would come
+// out as a noise picture once it has seen a good frame.
 bool DIF_Structure_Sound(const uint8_t* frame, size_t length) {
-  const int sequences = static_cast<int>(length / (DIF_Block * Blocks_Per_Sequence));
+  const int sequences = static_cast<int>(length / DIF_Sequence_Bytes);
   if (((frame[3] & 0x80) != 0) != (sequences == 12)) return false;
   for (int s = 0; s < sequences; ++s) {
-    for (int b = 0; b < Blocks_Per_Sequence; ++b) {
-      const uint8_t* id = frame + (static_cast<size_t>(s) * Blocks_Per_Sequence + b) * DIF_Block;
-      if (id[0] >> 5 != Section_Of_Block(b) || id[1] >> 4 != s) return false;
-    }
+    if (!DIF_Sequence_Sound(frame + static_cast<size_t>(s) * DIF_Sequence_Bytes, s)) return false;
   }
   return true;
 }

@@ -183,6 +183,16 @@ void Parse_Subcode(const std::array<uint8_t, DV_Header_Bytes>& d, Pack_Values& v
 
 }  // namespace
 
+bool DIF_Sequence_Sound(const uint8_t* sequence, int number) {
+  constexpr int Blocks = static_cast<int>(DIF_Sequence_Bytes / DIF_Block_Bytes);
+  for (int b = 0; b < Blocks; ++b) {
+    const int section = b == 0 ? 0 : b < 3 ? 1 : b < 6 ? 2 : (b - 6) % 16 == 0 ? 3 : 4;
+    const uint8_t* id = sequence + static_cast<size_t>(b) * DIF_Block_Bytes;
+    if (id[0] >> 5 != section || id[1] >> 4 != number) return false;
+  }
+  return true;
+}
+
 void DV_Header_Parse(const uint8_t* frame, size_t length) {
   Trapped("DV_Header_Parse of Module Timecode_module", [&] {
     Pack_Values& v = Values();

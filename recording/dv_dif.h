@@ -22,6 +22,15 @@ inline constexpr size_t DV_Header_Bytes = 480;
 inline constexpr int32_t DV_PAL_Frame_Size = 144000;
 inline constexpr int32_t DV_NTSC_Frame_Size = 120000;
 
+// One DIF sequence: 150 blocks of 80 bytes. A DV25 frame is 12 of them (625 lines) or 10.
+inline constexpr size_t DIF_Block_Bytes = 80;
+inline constexpr size_t DIF_Sequence_Bytes = 12000;
+
+// Whether the 150 blocks at `sequence` (DIF_Sequence_Bytes of them) carry the section of their
+// places (block 0 the header, 1 and 2 the subcode, 3 to 5 the VAUX, then nine times one audio
+// block and fifteen video blocks) and the sequence number `number`.
+bool DIF_Sequence_Sound(const uint8_t* sequence, int number);
+
 // Parses the DIF packs of the frame at `frame` (length bytes available). A null frame only
 // clears the values. Errors (a shutter pack whose value is 0) are reported under
 // "DV_Header_Parse of Module Timecode_module"; the values found before stay.

@@ -76,9 +76,10 @@ bool cls_VideoFile_handler::Get_AVI_indexes(const std::string& path) {
     MsgBox("File: " + path + g_Product_Title + "  found no AVI index! ");
     return false;
   }
-  // Writers count idx1 offsets either from the movie list's "movi" or from the start of the
-  // file, interleaved DV files as well. The one whose offset lands on a chunk id that matches
-  // the first entry's is the file's; a frame is then read from that chunk's header on.
+  // Writers count idx1 offsets from the movie list's "movi", from the start of the file, or,
+  // in some interleaved DV files, from the byte after "movi". The one whose offset lands on a
+  // chunk id that matches the first entry's is the file's; a frame is then read from that
+  // chunk's header on. An index that lands nowhere would open a file that shows nothing.
   const AVI_Index_Entry& first = m_Video_Index.front();
   const int64_t movie = m_AVI_Info.MovieOffset();
   const auto lands = [&](int64_t offset) {
@@ -89,17 +90,29 @@ bool cls_VideoFile_handler::Get_AVI_indexes(const std::string& path) {
     const std::string id(code, 4);
     return Is_Frame_Code(id) && id == first.ckid;
   };
-  if (lands(first.dwChunkOffset + movie)) {
+  m_Interleaved_DV = false;
+  m_Movi_Relative = false;
+  m_Index_Valid = false;
+  if (m_AVI_Info.iavs() && lands(first.dwChunkOffset + movie + 4)) {
+    m_Interleaved_DV = true;
+  } else if (lands(first.dwChunkOffset + movie)) {
     m_Movi_Relative = true;
     m_Index_Valid = true;
   } else if (lands(first.dwChunkOffset)) {
-    m_Movi_Relative = false;
     m_Index_Valid = true;
   } else {
     Trace("*Get_AVI_indexes, end");
+    MsgBox("File: " + path + g_Product_Title + "  found no AVI index! ");
+    return false;
   }
-  m_Interleaved_DV = m_Index_Valid && m_AVI_Info.iavs();
   return true;
+}
+
+int64_t cls_VideoFile_handler::Index_Chunk_Pos(const AVI_Index_Entry& entry) const {
+  const int64_t movie = m_AVI_Info.MovieOffset();
+  if (m_Interleaved_DV) return entry.dwChunkOffset + movie + 4;
+  if (m_Movi_Relative) return entry.dwChunkOffset + movie;
+  return entry.dwChunkOffset;
 }
 
 bool cls_VideoFile_handler::Find_Std_Index() {
@@ -158,8 +171,7 @@ void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Nu
         const AVI_Index_Entry& entry = m_Video_Index[e - 1];
         m_Chunk_Offset = entry.dwChunkOffset;
         m_Chunk_Length = entry.dwChunkLength;
-        const int64_t movie = m_AVI_Info.MovieOffset();
-        m_Chunk_Pos = m_Movi_Relative ? m_Chunk_Offset + movie : int64_t{m_Chunk_Offset};
+        m_Chunk_Pos = Index_Chunk_Pos(entry);
       }
       if (m_Chunk_Length == 0) return;
       // The chunk header and the whole frame after it must lie in the file.
@@ -177,7 +189,7 @@ void cls_VideoFile_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Nu
       m_Frame_Pos = 0;
       if (m_Text_Entries > 0 && static_cast<size_t>(f) <= m_Text_Index.size()) {
         const AVI_Index_Entry& text = m_Text_Index[static_cast<size_t>(f) - 1];
-        m_Text_Pos = int64_t{text.dwChunkOffset} + m_AVI_Info.MovieOffset() + 9;
+        m_Text_Pos = Index_Chunk_Pos(text) + 9;  // 1-based, past the chunk header
         m_Text_Length = text.dwChunkLength;
         if (m_Text_Length < 0 || m_Text_Pos - 1 + m_Text_Length > length) {
           Corrupt("Text chunk outside the file");
@@ -366,7 +378,7 @@ void cls_VideoFile_handler::Get_Text_buffer(int32_t item, int32_t& length,
     Raise(vberr::Subscript_Out_Of_Range);
   }
   const AVI_Index_Entry& entry = m_Text_Index[static_cast<size_t>(item) - 1];
-  const int64_t at = int64_t{entry.dwChunkOffset} + m_AVI_Info.MovieOffset();
+  const int64_t at = Index_Chunk_Pos(entry);
   if (entry.dwChunkLength < 0 || at < 0 || at + entry.dwChunkLength > File_Length(m_Fd)) {
     Corrupt("Text chunk outside the file");
   }
@@ -383,14 +395,29 @@ void cls_VideoFile_handler::Put_Text_buffer(const uint8_t* address, int32_t leng
     Raise(vberr::Subscript_Out_Of_Range);
   }
   const AVI_Index_Entry& entry = m_Text_Index[static_cast<size_t>(m_Frame_In_Store) - 1];
-  m_Text_Pos = int64_t{entry.dwChunkOffset} + m_AVI_Info.MovieOffset() + 1;
+  m_Text_Pos = Index_Chunk_Pos(entry) + 1;
   m_Text_Length = entry.dwChunkLength;
   if (m_Text_Length < length + 12) {
     MsgBox("Text buffer overflow at rewrite!");
     return;
   }
   if (m_Read_only) Raise(vberr::Permission_Denied);
-  Pwrite_Full(m_Fd, bytes.data(), bytes.size(), m_Text_Pos - 1 + 12);
+  const int64_t at = Text_Chunk_For_Write(entry, int64_t{length} + 12);
+  if (at < 0) return;
+  Pwrite_Full(m_Fd, bytes.data(), bytes.size(), at + 12);
+}
+
+int64_t cls_VideoFile_handler::Text_Chunk_For_Write(const AVI_Index_Entry& entry, int64_t room) {
+  const int64_t at = Index_Chunk_Pos(entry);
+  uint8_t head[8] = {};
+  const bool own = m_Fd >= 0 && at >= 0 && Pread_Full(m_Fd, head, sizeof head, at) == sizeof head &&
+                   std::memcmp(head, entry.ckid.data(), 4) == 0 && Get_I32(head + 4) >= room &&
+                   at + 8 + Get_I32(head + 4) <= File_Length(m_Fd);
+  if (!own) {
+    MsgBox("Text chunk not found at rewrite!");
+    return -1;
+  }
+  return at;
 }
 
 }  // namespace zv

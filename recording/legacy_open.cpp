@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "core/error_trap.h"
 #include "core/file_utils.h"
@@ -64,6 +65,19 @@ int32_t Drive_Type_Of(const std::string& path) {
   const std::optional<Drive_Info> drive = Drive_Of_Path(path);
   if (!drive || drive->type == Drive_Type::Unknown) return 0;
   return static_cast<int32_t>(drive->type) + 1;
+}
+
+// Whether the file begins with a whole first DIF sequence of a DV frame, its blocks in place.
+bool Starts_With_DIF_Sequence(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Raise(Vb_Error_From_Errno(errno), std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  std::vector<uint8_t> sequence(DIF_Sequence_Bytes);
+  const size_t got = Pread_Full(fd, sequence.data(), sequence.size(), 0);
+  return got == sequence.size() && DIF_Sequence_Sound(sequence.data(), 0);
 }
 
 }  // namespace
@@ -197,6 +211,13 @@ void cls_VideoFile_handler::Open_Raw_DV() {
   m_Raw_DV = true;
   m_DV_Offset = 0;
   find_DV_offset(m_File_Name);
+  // Frames are read from the file's first byte on: bytes that are no DV there would have their
+  // packs taken for a DV frame's, and every frame would show garbage.
+  if (!Starts_With_DIF_Sequence(m_File_Name)) {
+    MsgBox("This file holds no DV frames that can be read! " + m_File_Name);
+    Trace("*OF DV guard, no DIF sequence at the start");
+    return;
+  }
   DV_Header_Parse(m_Frame_Buffer.data(), m_Frame_Buffer.size());
   if (DV_Signal_Type() != DV25_Signal_Type) {
     // A 50 Mbit/s or HD frame is two or more DV25-sized frames; read as DV25 every picture

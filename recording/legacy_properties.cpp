@@ -137,11 +137,12 @@ void cls_VideoFile_handler::Rewrite_Text_Buffer(int16_t frameno) {
       return;
     }
     const AVI_Index_Entry& entry = m_Text_Index[static_cast<size_t>(frameno) - 1];
-    m_Text_Pos = int64_t{entry.dwChunkOffset} + m_AVI_Info.MovieOffset() + 9;
-    // The buffer goes back into its own chunk, never past it.
+    m_Text_Pos = Index_Chunk_Pos(entry) + 9;  // 1-based, past the chunk header
+    // The buffer goes back into its own chunk, never past it nor into another chunk.
     const size_t size =
         std::min(m_Text_Buffer.size(), static_cast<size_t>(std::max(entry.dwChunkLength, 0)));
     if (m_Fd < 0 || m_Text_Pos < 1) return;
+    if (Text_Chunk_For_Write(entry, static_cast<int64_t>(size)) < 0) return;
     Pwrite_Full(m_Fd, m_Text_Buffer.data(), size, m_Text_Pos - 1);
   });
 }
