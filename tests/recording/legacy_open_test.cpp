@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,12 +131,22 @@ TEST_F(Legacy_Open, Refusals) {
     plan.vaux = {test::Source_Pack(true, 4)};
     dv50 = test::Make_DV_Frame(plan);
   }
+  // Two frames' worth of bytes that are no DV at all.
+  std::vector<uint8_t> random(2 * 144000);
+  std::mt19937 bits(20240518);
+  for (uint8_t& b : random) b = static_cast<uint8_t>(bits() >> 24);
+  // The same with a 50 Mbit/s source pack where a frame's first VAUX pack would be.
+  std::vector<uint8_t> random_pack = random;
+  const test::DV_Pack fifty = test::Source_Pack(true, 4);
+  std::copy(fifty.begin(), fifty.end(), random_pack.begin() + 80 * 3 + 3);
   const Case cases[] = {
       {"short.dv", std::vector<uint8_t>(99, 1), "Corrupt file, (Invalid file length)"},
       {"clip.mov", Raw_DV(1), "cls_AVI_handler can't open this file type! "},
       {"fifty.dv", dv50,
        "This DV file holds DV50 or DVCPRO HD frames (288000 bytes or more); only DV25 recordings "
        "can be opened! "},
+      {"random.dv", random, "This file holds no DV frames that can be read! "},
+      {"random_pack.dv", random_pack, "This file holds no DV frames that can be read! "},
       {"zeros.dv", std::vector<uint8_t>(200000, 0),
        "Open error! \r\n9 Corrupt file, (No DV data at the start of the file)"},
   };

@@ -1,7 +1,9 @@
 // What the legacy DV and AVI readers refuse and how: DV frames whose DIF structure is wrong,
 // frames that cannot be read (the corrupt-frame picture in their place), AVI files that do not
-// open (each with a message), 525-line DV AVI files, both idx1 offset conventions of interleaved
-// DV files, and nothing of one recording leaking into the next opened in the same handler.
+// open (each with a message), 525-line DV AVI files, the three idx1 offset conventions of
+// interleaved DV files and an index that fits none, text chunks found and written only where
+// their own header is, and nothing of one recording leaking into the next opened in the same
+// handler.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "tests/recording/handler_files_fixture.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace zv {
 namespace {
@@ -168,22 +171,162 @@ TEST_F(Legacy_Refusals, A525LineDVAVIIsNTSC) {
   }
 }
 
-TEST_F(Legacy_Refusals, InterleavedDVIndexFromTheMovieListOrTheFileStart) {
-  for (const bool relative : {true, false}) {
-    SCOPED_TRACE(relative);
-    test::Avi_Plan plan;
-    plan.stream_type = "iavs";
-    plan.index_relative_to_movi = relative;
-    plan.frames = {Grey_DV(), std::vector<uint8_t>(144000, 0x21), Grey_DV()};
-    ASSERT_TRUE(Open_AVI(Write("iavs.avi", test::Make_Avi(plan).bytes)));
-    EXPECT_EQ(handler_.Movi_Relative(), relative);
+// How a file's idx1 counts its offsets: its offset 0 stands for this 0-based file offset.
+struct Index_Convention {
+  std::string name;
+  int64_t (*base)(const test::Avi_File&);
+  bool movi_relative, after_movi;
+};
+const Index_Convention Conventions[] = {
+    {"movie_list", [](const test::Avi_File& a) { return a.movi_offset; }, true, false},
+    {"file_start", [](const test::Avi_File&) { return int64_t{0}; }, false, false},
+    {"after_movi", [](const test::Avi_File& a) { return a.movi_offset + 4; }, false, true},
+};
+
+// The file's idx1 entries, made counting from the movie list, rewritten to count from `base`.
+void Count_Index_From(test::Avi_File& avi, int64_t base) {
+  const auto at = static_cast<size_t>(avi.idx1_offset);
+  int32_t size = 0;
+  std::memcpy(&size, avi.bytes.data() + at + 4, 4);
+  for (size_t e = at + 8; e < at + 8 + static_cast<size_t>(size); e += 16) {
+    int32_t offset = 0;
+    std::memcpy(&offset, avi.bytes.data() + e + 8, 4);
+    test::Put_LE32(avi.bytes, e + 8, static_cast<int32_t>(offset + avi.movi_offset - base));
+  }
+}
+
+const test::Rgb Frame_Colours[] = {{230, 30, 30}, {30, 200, 30}, {30, 30, 230}};
+
+// An interleaved DV AVI of three frames of the colours above, with a 100-byte text chunk after
+// each frame, its index counted the given way.
+struct Text_Avi {
+  test::Avi_Plan plan;
+  test::Avi_File file;
+};
+Text_Avi Interleaved_Avi(const Index_Convention& convention) {
+  Text_Avi avi;
+  avi.plan.stream_type = "iavs";
+  for (size_t k = 0; k < 3; ++k) {
+    avi.plan.frames.push_back(test::Encode_DV_Frame([k](int, int) { return Frame_Colours[k]; }));
+    std::vector<uint8_t> text(100);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>('a' + (k * 7 + i) % 26);
+    avi.plan.texts.push_back(text);
+  }
+  avi.file = test::Make_Avi(avi.plan);
+  Count_Index_From(avi.file, convention.base(avi.file));
+  return avi;
+}
+
+TEST_F(Legacy_Refusals, InterleavedDVIndexInEachOffsetConvention) {
+  for (const Index_Convention& convention : Conventions) {
+    SCOPED_TRACE(convention.name);
+    const Text_Avi avi = Interleaved_Avi(convention);
+    const std::vector<std::vector<uint8_t>>& frames = avi.plan.frames;
+    ASSERT_EQ(frames[0].size(), 144000u);
+    ASSERT_TRUE(Open_AVI(Write(convention.name + ".avi", avi.file.bytes)));
+    EXPECT_EQ(handler_.Movi_Relative(), convention.movi_relative);
+    EXPECT_EQ(handler_.Interleaved_DV(), convention.after_movi);
+    EXPECT_EQ(handler_.Num_Frames(), 3);
     for (int k = 1; k <= 3; ++k) {
       handler_.Read_Frame(k, 1);
       ASSERT_EQ(handler_.Frame_in_store(), k);
-      EXPECT_EQ(Stored(), plan.frames[static_cast<size_t>(k - 1)]);
+      EXPECT_EQ(Stored(), frames[static_cast<size_t>(k - 1)]);
     }
-    handler_.Draw_field_3(1, box_, 0, 1, 0);
-    EXPECT_FALSE(Shows_Corrupt_Frame(handler_.obj_DIB_Deint_target[0]));
+    for (int32_t field = 1; field <= 6; ++field) {
+      handler_.Draw_field_3(field, box_, 0, 1, 0);
+      EXPECT_FALSE(Shows_Corrupt_Frame(handler_.obj_DIB_Deint_target[0])) << field;
+      const test::Rgb& colour = Frame_Colours[(field - 1) / 2];
+      const QColor shown = box_.Picture().pixelColor(180, 144);
+      EXPECT_NEAR(shown.red(), colour.r, 30) << field;
+      EXPECT_NEAR(shown.green(), colour.g, 30) << field;
+      EXPECT_NEAR(shown.blue(), colour.b, 30) << field;
+    }
+    handler_.Close_File();
+  }
+  // An index that lands on no chunk of the stream in any of the ways refuses the open.
+  Text_Avi nowhere = Interleaved_Avi(Conventions[0]);
+  Count_Index_From(nowhere.file, nowhere.file.movi_offset + 2);
+  const std::string path = Write("nowhere.avi", nowhere.file.bytes);
+  dialogs_.Expect_Message("File: " + path + g_Product_Title + "  found no AVI index! ");
+  EXPECT_FALSE(Open_AVI(path));
+  EXPECT_FALSE(handler_.File_open());
+  dialogs_.Verify();
+}
+
+TEST_F(Legacy_Refusals, TextChunksAreFoundTheWayTheVideoChunksAre) {
+  const std::string new_text = "Lane 3 protested";
+  ASSERT_EQ(new_text.size(), 16u);
+  for (const Index_Convention& convention : Conventions) {
+    SCOPED_TRACE(convention.name);
+    const Text_Avi avi = Interleaved_Avi(convention);
+    const std::vector<uint8_t>& bytes = avi.file.bytes;
+    const std::string path = Write(convention.name + ".avi", bytes);
+    ASSERT_TRUE(Open_AVI(path));
+    ASSERT_TRUE(handler_.Has_Text_Stream());
+    EXPECT_EQ(handler_.Text_Length(), 100);
+    for (int k = 1; k <= 3; ++k) {
+      const auto chunk =
+          static_cast<size_t>(avi.file.text_chunk_offsets[static_cast<size_t>(k - 1)]);
+      handler_.Read_Frame(k, 1);
+      ASSERT_EQ(handler_.Frame_in_store(), k);
+      EXPECT_EQ(std::vector<uint8_t>(handler_.text_adress(), handler_.text_adress() + 100),
+                avi.plan.texts[static_cast<size_t>(k - 1)]);
+      // The chunk as it lies in the file, from its header on.
+      int32_t length = 0;
+      const uint8_t* address = nullptr;
+      handler_.Get_Text_buffer(k, length, address);
+      ASSERT_EQ(length, 100);
+      EXPECT_EQ(std::vector<uint8_t>(address, address + length),
+                std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(chunk),
+                                     bytes.begin() + static_cast<ptrdiff_t>(chunk) + 100));
+    }
+    // Frame 2's text rewritten: its 16 bytes go into its own chunk, past the header and four
+    // bytes, and nowhere else.
+    handler_.Read_Frame(2, 1);
+    handler_.Put_Text_buffer(reinterpret_cast<const uint8_t*>(new_text.data()), 16);
+    std::vector<uint8_t> expected = bytes;
+    std::memcpy(expected.data() + avi.file.text_chunk_offsets[1] + 12, new_text.data(), 16);
+    EXPECT_EQ(test::File_Bytes(path), expected);
+    // The text read with the frame goes back where it came from.
+    handler_.Rewrite_Text_Buffer(2);
+    EXPECT_EQ(test::File_Bytes(path), bytes);
+    handler_.Close_File();
+  }
+}
+
+TEST_F(Legacy_Refusals, ATextWriteNeverLandsInAnotherChunk) {
+  struct Case {
+    std::string name;
+    bool point_at_frame;  // text entry 2 points at frame 3's chunk; else its header is short
+  };
+  const Case cases[] = {{"another_chunk", true}, {"short_header", false}};
+  const std::string new_text = "Lane 3 protested";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text_Avi avi = Interleaved_Avi(Conventions[0]);
+    std::vector<uint8_t>& bytes = avi.file.bytes;
+    const auto text_entry = static_cast<size_t>(avi.file.idx1_offset) + 8 + 16 * 3;
+    ASSERT_EQ(std::string(bytes.begin() + static_cast<ptrdiff_t>(text_entry),
+                          bytes.begin() + static_cast<ptrdiff_t>(text_entry) + 4),
+              "01db");
+    if (c.point_at_frame) {
+      test::Put_LE32(bytes, text_entry + 8,
+                     static_cast<int32_t>(avi.file.frame_chunk_offsets[2] - avi.file.movi_offset));
+    } else {
+      test::Put_LE32(bytes, static_cast<size_t>(avi.file.text_chunk_offsets[1]) + 4, 10);
+    }
+    const std::string path = Write(c.name + ".avi", bytes);
+    ASSERT_TRUE(Open_AVI(path));
+    handler_.Read_Frame(2, 1);
+    ASSERT_EQ(handler_.Frame_in_store(), 2);
+    dialogs_.Expect_Message("Text chunk not found at rewrite!");
+    handler_.Put_Text_buffer(reinterpret_cast<const uint8_t*>(new_text.data()), 16);
+    dialogs_.Verify();
+    EXPECT_EQ(test::File_Bytes(path), bytes);
+    dialogs_.Expect_Message("Text chunk not found at rewrite!");
+    handler_.Rewrite_Text_Buffer(2);
+    dialogs_.Verify();
+    EXPECT_EQ(test::File_Bytes(path), bytes);
     handler_.Close_File();
   }
 }
