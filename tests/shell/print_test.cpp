@@ -458,14 +458,28 @@ TEST_F(Print_Test, AnyEventLogoLeavesTheTableBelowTheHeaderAndOnThePage) {
     Print_Service* previous;
   } printer;
   Load_Shown();
-  Open();
-  Take_Ten_Times();
   Choose_Printer(true);
 
+  // A recording whose path is near the system's limit: 60 lines of 60 characters.
+  std::string deep;
+  for (int i = 0; (folder_.path() / deep).string().size() < 3600; ++i) {
+    deep += std::string(150, static_cast<char>('a' + i)) + "/";
+  }
+  fs::create_directories(folder_.path() / deep);
   const double product_logo_height = 109 * 15.0;
-  const struct { int width, height; } logos[] = {{300, 100}, {300, 1000}, {8, 2100}, {300, 2300}};
-  for (const auto& logo : logos) {
-    SCOPED_TRACE(std::to_string(logo.width) + " x " + std::to_string(logo.height));
+  const struct {
+    int width, height;
+    std::string recording;
+  } cases[] = {{300, 100, "Heat12_1030.qv3"},
+               {300, 1000, "Heat12_1030.qv3"},
+               {8, 2100, "Heat12_1030.qv3"},
+               {300, 2300, "Heat12_1030.qv3"},
+               {300, 100, deep + "Heat12_1030.qv3"}};
+  for (const auto& logo : cases) {
+    SCOPED_TRACE(std::to_string(logo.width) + " x " + std::to_string(logo.height) + " " +
+                 logo.recording);
+    Open(logo.recording);
+    Take_Ten_Times();
     const fs::path file = folder_.path() / "logo.jpg";
     const auto bytes =
         test::Make_JPEG(test::Rgb_Picture::Solid(logo.width, logo.height, {0, 0, 200}));
@@ -486,6 +500,7 @@ TEST_F(Print_Test, AnyEventLogoLeavesTheTableBelowTheHeaderAndOnThePage) {
     EXPECT_NEAR(title.width() / title.height(), static_cast<double>(logo.width) / logo.height,
                 0.001 * logo.width / logo.height);
     EXPECT_LE(title.right(), product.left() - 200);
+    EXPECT_GT(box.left(), title.left());
     EXPECT_LE(title.height(), product_logo_height + 0.5);
     if (logo.height * 15.0 <= product_logo_height) {
       EXPECT_DOUBLE_EQ(title.height(), logo.height * 15.0);
