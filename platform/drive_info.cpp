@@ -76,6 +76,15 @@ Drive_Type Type_Of(const std::string& fs_type, unsigned major, unsigned minor,
   return Drive_Type::Fixed;
 }
 
+// A mount table's comma-separated options hold "ro".
+bool Read_Only_Option(const std::string& options) {
+  std::istringstream list(options);
+  for (std::string option; std::getline(list, option, ',');) {
+    if (option == "ro") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Set_Mount_Table_Source(std::optional<Mount_Table_Source> source) {
@@ -106,6 +115,8 @@ std::optional<Drive_Info> Drive_In_Mount_Table(
     info.mount_point = mount_point;
     info.share_name = Unescape(fields[dash + 2]);
     info.type = Type_Of(fields[dash + 1], major, minor, removable);
+    info.read_only = Read_Only_Option(fields[5]) ||
+                     (dash + 3 < fields.size() && Read_Only_Option(fields[dash + 3]));
     best = info;
   }
   return best;

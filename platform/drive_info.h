@@ -26,6 +26,8 @@ struct Drive_Info {
   // The mount's source: for a network drive the server and share ("//server/share",
   // "server:/export"); for a local one its device.
   std::string share_name;
+  // Mounted read-only (the mount or its file system): nothing can be written on it.
+  bool read_only = false;
 };
 
 // Where the mount table and the removable flags come from. Tests give a table of their own.

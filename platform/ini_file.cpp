@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QString>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "platform/encoding.h"
 #include "platform/native_path.h"
+#include "platform/own_temp_files.h"
 #include "platform/trim.h"
 
 namespace zv {
@@ -234,17 +234,10 @@ int Replace_File(fs::path target, const std::string& bytes, Link_Rule links) {
   // profile write refused it, whoever runs the program.
   if (had_file && (old_stat.st_mode & 0222) == 0) return EACCES;
 
-  // The temporary name does not grow with the target's: a target name near the file system's
-  // limit must not fail for the temporary one.
-  static std::atomic<unsigned> counter{0};
-  fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder / (".zvtmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+  Own_Temp_File made;
+  if (const int err = Make_Own_Temp_File(folder, made)) return err;
+  const int fd = made.fd;
+  const fs::path temp = made.path;
 
   int err = Write_All(fd, bytes);
   // The new file takes the old one's owner, or the old one stays: a file of someone else in a

@@ -26,9 +26,9 @@ std::optional<std::string> Ini_Read_String(const std::string& file, const std::s
 // an existing section, or adds the section at the end of the file (which is created when
 // missing). Every other line stays byte for byte. Line breaks inside the arguments become blanks,
 // so a value can never add lines of its own. The new contents go to a temporary file in the same
-// folder, which then replaces the old file in one step: a crash leaves the old file or the new
-// one, never a cut one. A file whose write bits are all clear is not touched: EACCES. Returns 0,
-// or the errno of the failing step.
+// folder (platform/own_temp_files.h), which then replaces the old file in one step: a crash
+// leaves the old file or the new one, never a cut one. A file whose write bits are all clear is not
+// touched: EACCES. Returns 0, or the errno of the failing step.
 int Ini_Write_String(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value);
 

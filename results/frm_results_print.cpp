@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <exception>
 
 #include "core/error_trap.h"
@@ -52,18 +53,23 @@ QFont Arial(double points, bool bold) {
   return font;
 }
 
-// The file-data lines: the path's line in pieces of 60 characters, then the two dates.
-std::vector<std::string> File_Data_Lines() {
-  std::vector<std::string> lines;
+// The characters of a file-data line that the box is made wide enough for.
+constexpr qsizetype File_Data_Width_Chars = 60;
+
+// The file-data lines: the path's line, its first 60 characters and the rest on a second line
+// (which the box cuts at its right edge when it is longer), then the two dates. Never more than
+// four lines, so that no path, however long, pushes the result table off the page.
+std::vector<QString> File_Data_Lines() {
+  std::vector<QString> lines;
   const bool open = g_Video_File && g_Video_File->File_open();
-  const std::string first = "File name: " + (open ? g_Video_File->File_name() : std::string());
-  const QString text = QString::fromStdString(first);
-  for (qsizetype at = 0; at < text.size() || at == 0; at += 60) {
-    lines.push_back(text.mid(at, 60).toStdString());
-  }
-  lines.push_back("File created at: " + (open ? g_Video_File->DateCreated() : std::string()));
-  lines.push_back("File last modified at: " +
-                  (open ? g_Video_File->DateLastModified() : std::string()));
+  const QString first =
+      QString::fromStdString("File name: " + (open ? g_Video_File->File_name() : std::string()));
+  lines.push_back(first.left(File_Data_Width_Chars));
+  if (first.size() > File_Data_Width_Chars) lines.push_back(first.mid(File_Data_Width_Chars));
+  lines.push_back(QString::fromStdString("File created at: " +
+                                         (open ? g_Video_File->DateCreated() : std::string())));
+  lines.push_back(QString::fromStdString(
+      "File last modified at: " + (open ? g_Video_File->DateLastModified() : std::string())));
   return lines;
 }
 
@@ -114,21 +120,28 @@ void Frm_results::Print_Static_Content(bool& success) {
           painter.setPen(QColor(0, 0, 255));
           painter.drawText(QPointF(0, metrics.ascent()), QString::fromStdString(name));
         }
+        // One factor for both sides, only ever shrinking, fits the title into the band beside
+        // the product logo: no wider than the title width, no higher than the product logo.
+        // Its height below is the height painted, so a tall logo cannot push the table down
+        // off the page.
         const double scratch_width = title.width() * Twips_Per_Pixel;
         const double scratch_height = title.height() * Twips_Per_Pixel;
-        const double r = scratch_width > title_width ? title_width / scratch_width : 1.0;
-        Paint_Image(job, title, g_Print_Left + 100, 0.03 * H, scratch_width * r,
+        const double band_height = logga.height() * Twips_Per_Pixel;
+        const double r = std::min({1.0, title_width / scratch_width, band_height / scratch_height});
+        const double title_top = 0.03 * H;
+        Paint_Image(job, title, g_Print_Left + 100, title_top, scratch_width * r,
                     scratch_height * r);
-        const int32_t title_bottom = CLng(scratch_height + g_Print_Top + 100);
+        const int32_t title_bottom = CLng(title_top + scratch_height * r + 100);
 
         // The file-data box, right-aligned 100 twips inside the print area, as wide as its widest
         // line.
         const QFont small = Arial(8, false);
         const QFontMetricsF metrics(small, Pict_temp_);
-        const std::vector<std::string> lines = File_Data_Lines();
+        const std::vector<QString> lines = File_Data_Lines();
         double widest = 0;
-        for (const std::string& line : lines) {
-          widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line + "xx")));
+        for (const QString& line : lines) {
+          widest = std::max(widest, metrics.horizontalAdvance(line.left(File_Data_Width_Chars) +
+                                                              QStringLiteral("xx")));
         }
         const int box_width = static_cast<int>(widest + 50.0 / Twips_Per_Pixel + 0.5);
         const int box_height = static_cast<int>((lines.size() + 2) * metrics.height() + 0.5);
@@ -138,9 +151,8 @@ void Frm_results::Print_Static_Content(bool& success) {
           painter.setFont(small);
           painter.setPen(Qt::black);
           double y = 0;
-          for (const std::string& line : lines) {
-            painter.drawText(QPointF(50.0 / Twips_Per_Pixel, y + metrics.ascent()),
-                             QString::fromStdString(line));
+          for (const QString& line : lines) {
+            painter.drawText(QPointF(50.0 / Twips_Per_Pixel, y + metrics.ascent()), line);
             y += metrics.height();
           }
           painter.drawRect(QRectF(0, 0, box.width() - 1, box.height() - 20.0 / Twips_Per_Pixel));

@@ -58,8 +58,14 @@ QImage& Page_For_Drawing() {
 
 bool Preview_Target() { return g_Print_Target != Print_Target::Printer; }
 
+std::string Program_Title_Now() { return g_App_Title.empty() ? Program_Title : g_App_Title; }
+
+// Every job ends here: the program's title comes back, and the job title goes with the job, so
+// that a next job that gives itself none (the printer test) is named after the program, never
+// after the job before it.
 void Restore_Program_Title() {
-  Set_Default_Dialog_Title(g_App_Title.empty() ? Program_Title : g_App_Title);
+  g_Print_Job_Title.clear();
+  Set_Default_Dialog_Title(Program_Title_Now());
 }
 
 }  // namespace
@@ -125,7 +131,8 @@ Print_Job& Print_Surface() {
     if (preview) {
       current.job = std::make_unique<Painter_Print_Job>(&Page_For_Drawing());
     } else {
-      current.job = Start_Full_Page_Print_Job(g_Print_Job_Title);
+      current.job = Start_Full_Page_Print_Job(g_Print_Job_Title.empty() ? Program_Title_Now()
+                                                                        : g_Print_Job_Title);
     }
     current.preview = preview;
   }

@@ -40,6 +40,7 @@ inline int16_t g_Print_Top_Y = 0;
 // Y of the footer line (twips), set by the page header; pictures stop there. The main window's
 // public Footer_Y_position.
 inline int32_t Footer_Y_position = 0;
+// The name of the job being drawn; empty between jobs, when a job is named after the program.
 inline std::string g_Print_Job_Title;
 // The event logo ([Canoe] event_logo) and whether it could be loaded.
 inline std::string g_Logo_File;
@@ -61,17 +62,19 @@ std::string Fold_Swedish_Letters(const std::string& text);
 void Set_Print_Job_Title(const std::string& title);
 
 // The surface the current job draws on: the preview page while the target is the preview,
-// otherwise a job on the default printer, started under the job title at its first use (a
-// failure is run-time error 482 "Printer error").
+// otherwise a job on the default printer, started at its first use under the job title, or
+// under the program's title when the job set none (a failure is run-time error 482 "Printer
+// error").
 Print_Job& Print_Surface();
 // A page is being drawn (the printer job was started, or the preview page was drawn on).
 bool Print_Job_Active();
 // Gives the current page up: a printer job is cancelled so that nothing of it reaches the
-// spooler, the preview page is cleared, and the program's title goes back.
+// spooler, the preview page is cleared, and the program's title goes back (the job title is
+// emptied).
 void Abort_Print_Job();
 // Ends every print job: on the printer the page goes to the spooler and the preview window is
 // hidden; in preview the page is shown in "Printer preview" and the preview page is cleared for
-// the next. The program's title goes back in both cases.
+// the next. The program's title goes back in both cases (the job title is emptied).
 void Printer_End();
 
 // The preview page: an image of the page (at twice the screen's resolution), white when empty.

@@ -24,6 +24,7 @@
 #include "core/trace.h"
 #include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
+#include "platform/own_temp_files.h"
 #include "platform/print.h"
 #include "platform/twips.h"
 #include "platform/vb_error.h"
@@ -51,16 +52,19 @@ constexpr int16_t Export_JPEG_Quality = 90;
   Raise(Vb_Error_From_Errno(err), what + ": " + std::strerror(err));
 }
 
-// Writes the bytes into a hidden part file beside the target, which becomes the target only
-// once it is whole and on the disk: over an existing file when `replace`, otherwise only while
-// no file has that name. A write that fails anywhere leaves no part file and the old file, if
-// any, as it was.
-void Write_Through_Part_File(const std::string& target, const std::vector<uint8_t>& bytes,
+// Writes the bytes into one of the program's hidden temporaries beside the target, which
+// becomes the target only once it is whole and on the disk: over an existing file when
+// `replace`, otherwise only while no file has that name. A write that fails anywhere leaves no
+// temporary and the old file, if any, as it was.
+void Write_Through_Temp_File(const std::string& target, const std::vector<uint8_t>& bytes,
                              bool replace) {
   const fs::path to(target);
-  std::string part = (to.parent_path() / ("." + to.filename().string() + ".part-XXXXXX")).string();
-  const int out = ::mkstemp(part.data());
-  if (out < 0) Raise_Errno(errno, "no file can be made in " + to.parent_path().string());
+  Own_Temp_File made;
+  if (const int err = Make_Own_Temp_File(to.parent_path(), made)) {
+    Raise_Errno(err, "no file can be made in " + to.parent_path().string());
+  }
+  const int out = made.fd;
+  const std::string& part = made.path;
   int err = ::fchmod(out, 0644) == 0 ? 0 : errno;
   for (size_t done = 0; !err && done < bytes.size();) {
     const ssize_t put = ::write(out, bytes.data() + done, bytes.size() - done);
@@ -99,7 +103,7 @@ void Frm_kanot_2::Save_Jpeg(const std::string& Filename, bool Replace) {
   if (shown.isNull()) Raise(vberr::Invalid_Procedure_Call, "the finish picture is empty");
   const Bgr_Picture picture{shown.constBits(), shown.width(), shown.height(),
                             static_cast<int32_t>(shown.bytesPerLine())};
-  Write_Through_Part_File(Filename, Encode_JPEG(picture, Export_JPEG_Quality), Replace);
+  Write_Through_Temp_File(Filename, Encode_JPEG(picture, Export_JPEG_Quality), Replace);
 }
 
 void Frm_kanot_2::item_display_mode_Click() {

@@ -20,6 +20,8 @@
 #include "core/file_utils.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
+#include "platform/drive_info.h"
+#include "platform/own_temp_files.h"
 #include "platform/vb_error.h"
 #include "recording/video_file.h"
 #include "shell/file_moves.h"
@@ -65,50 +67,65 @@ void UpdateFileCopyStatus() {
   Trapped("UpdateFileCopyStatus of Module Module_canoe", [] { QCoreApplication::processEvents(); });
 }
 
-// Copies the file into a hidden part file beside the target, which becomes the target only
-// once it is whole: over the target when `replace`, otherwise only while no file has that
-// name. A copy that fails anywhere leaves no part file behind.
-bool Copy_Through_Part_File(const std::string& source, const std::string& target, bool replace) {
+// Copies the file into one of the program's hidden temporaries beside the target, which becomes
+// the target only once it is whole: over the target when `replace`, otherwise only while no
+// file has that name. A copy that fails anywhere leaves no temporary behind.
+// Gives 0, or the errno of the step that failed.
+int Copy_Through_Temp_File(const std::string& source, const std::string& target, bool replace) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return errno;
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
-    return false;
+    return EINVAL;
   }
-  const fs::path to(target);
-  std::string part = (to.parent_path() / ("." + to.filename().string() + ".part-XXXXXX")).string();
-  const int out = ::mkstemp(part.data());
-  if (out < 0) {
+  Own_Temp_File made;
+  if (const int err = Make_Own_Temp_File(fs::path(target).parent_path(), made)) {
     ::close(in);
-    return false;
+    return err;
   }
-  bool good = ::fchmod(out, st.st_mode & 0777) == 0;
+  const int out = made.fd;
+  const std::string& part = made.path;
+  int err = ::fchmod(out, st.st_mode & 0777) == 0 ? 0 : errno;
   std::vector<char> chunk(1 << 20);
-  while (good) {
+  while (!err) {
     const ssize_t got = ::read(in, chunk.data(), chunk.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      good = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; good && done < got;) {
+    if (got < 0) err = errno;
+    if (got <= 0) break;
+    for (ssize_t done = 0; !err && done < got;) {
       const ssize_t put = ::write(out, chunk.data() + done, static_cast<size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
-      good = put > 0;
-      if (good) done += put;
+      if (put <= 0) {
+        err = put < 0 ? errno : EIO;
+      } else {
+        done += put;
+      }
     }
     UpdateFileCopyStatus();
   }
-  good = good && ::fsync(out) == 0;
-  good = ::close(out) == 0 && good;
+  if (!err && ::fsync(out) != 0) err = errno;
+  if (::close(out) != 0 && !err) err = errno;
   ::close(in);
-  if (good) {
-    good = replace ? ::rename(part.c_str(), target.c_str()) == 0
-                   : Rename_No_Replace(part, target) == 0;
+  if (!err) {
+    if (replace) {
+      if (::rename(part.c_str(), target.c_str()) != 0) err = errno;
+    } else {
+      err = Rename_No_Replace(part, target);
+    }
   }
-  if (!good) ::unlink(part.c_str());
-  return good;
+  if (err) ::unlink(part.c_str());
+  return err;
+}
+
+// True when the folder lies on a file system mounted read-only, where no copy can be made.
+bool On_Read_Only_Drive(const std::string& folder) {
+  const std::optional<Drive_Info> drive = Drive_Of_Path(folder);
+  return drive && drive->read_only;
+}
+
+void Read_Only_Folder_Message(const std::string& folder) {
+  MsgBox("The folder " + folder + " is read-only! Nothing was copied.", vbOKOnly + vbExclamation);
 }
 
 bool Copy_Running = false;
@@ -183,6 +200,12 @@ void Frm_kanot_2::File_Copy() {
       MsgBox("Copy Failed", vbOKOnly);
       return;
     }
+    // Asked of the folder before anything: the copy could only fail, for a reason its own
+    // failure would not name.
+    if (On_Read_Only_Drive(g_Folders[2])) {
+      Read_Only_Folder_Message(g_Folders[2]);
+      return;
+    }
     const std::string target = (fs::path(g_Folders[2]) / name).string();
     bool replace = false;
     if (Name_Taken(target)) {
@@ -196,7 +219,13 @@ void Frm_kanot_2::File_Copy() {
     struct Done {
       ~Done() { Copy_Running = false; }
     } done;
-    if (!Copy_Through_Part_File(source, target, replace)) MsgBox("Copy Failed", vbOKOnly);
+    const int err = Copy_Through_Temp_File(source, target, replace);
+    // A file system that turned read-only since the question (after a disk fault) says so too.
+    if (err == EROFS) {
+      Read_Only_Folder_Message(g_Folders[2]);
+    } else if (err != 0) {
+      MsgBox("Copy Failed", vbOKOnly);
+    }
   });
 }
 

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -52,6 +55,28 @@ QMessageBox::Icon Icon_Of(int buttons) {
 
 QWidget* Parent() { return QApplication::activeWindow(); }
 
+// Makes the input box wide enough to show its text whole (a path offered for editing, which
+// the box's usual width cuts), as far as the screen lets it; a text longer than that shows
+// its end, where the cursor is.
+void Fit_Text(QInputDialog& dialog) {
+  auto* edit = dialog.findChild<QLineEdit*>();
+  if (!edit) return;
+  const QFontMetrics metrics(edit->font());
+  const int x_width = metrics.horizontalAdvance(QLatin1Char('x'));
+  // The line's frame and margins: what its usual size adds to the 17 characters it is made for.
+  const int chrome = std::max(0, edit->sizeHint().width() - 17 * x_width);
+  const int wanted = metrics.horizontalAdvance(dialog.textValue()) + chrome + x_width;
+  dialog.adjustSize();
+  const int beside = std::max(0, dialog.width() - edit->width());
+  const QScreen* screen =
+      dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+  // Room on the screen, less what a window manager's frame takes.
+  const int room = screen ? screen->availableGeometry().width() - 40 - beside : wanted;
+  edit->setMinimumWidth(std::max(edit->minimumSizeHint().width(), std::min(wanted, room)));
+  edit->setCursorPosition(static_cast<int>(dialog.textValue().size()));
+  dialog.adjustSize();
+}
+
 std::optional<std::string> Chosen(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
@@ -88,11 +113,14 @@ Msg_Result Qt_Dialogs::Message_Box(const std::string& prompt, int buttons,
 std::optional<std::string> Qt_Dialogs::Input_Box(const std::string& prompt,
                                                  const std::string& title,
                                                  const std::string& default_text) {
-  bool ok = false;
-  const QString text =
-      QInputDialog::getText(Parent(), Q(title), Q(prompt), QLineEdit::Normal, Q(default_text), &ok);
-  if (!ok) return std::nullopt;
-  return text.toStdString();
+  QInputDialog dialog(Parent());
+  dialog.setWindowTitle(Q(title));
+  dialog.setLabelText(Q(prompt));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(Q(default_text));
+  Fit_Text(dialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> Qt_Dialogs::Open_File(const File_Dialog_Request& request) {

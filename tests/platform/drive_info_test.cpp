@@ -56,6 +56,23 @@ TEST(DriveInfo, KindAndNameOfTheMountHoldingThePath) {
   }
 }
 
+TEST(DriveInfo, ReadOnlyByTheMountOrByItsFileSystem) {
+  const std::string table = Table +
+                            "59 28 8:2 /srv /srv/ro ro,relatime - xfs /dev/sda2 rw\n"
+                            "60 28 8:4 / /mnt/broken rw - ext4 /dev/sda4 ro,errors=remount-ro\n"
+                            "61 28 8:5 / /mnt/rom rw,nodev - ext4 /dev/sda5 rw,errors=remount-ro\n";
+  const struct {
+    const char* path;
+    bool read_only;
+  } cases[] = {{"/srv/ro/x", true},   {"/mnt/broken", true}, {"/media/cd/a", true},
+               {"/mnt/rom/a", false}, {"/data/x", false},    {"/home", false}};
+  for (const auto& c : cases) {
+    const auto drive = Drive_In_Mount_Table(table, c.path, {});
+    ASSERT_TRUE(drive.has_value()) << c.path;
+    EXPECT_EQ(drive->read_only, c.read_only) << c.path;
+  }
+}
+
 TEST(DriveInfo, NoMountNoDrive) {
   EXPECT_FALSE(Drive_In_Mount_Table("", "/home", {}).has_value());
   EXPECT_FALSE(Drive_In_Mount_Table("broken line\n51 28 0:60 /\n", "/home", {}).has_value());

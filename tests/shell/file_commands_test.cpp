@@ -1,9 +1,18 @@
 // Renaming and deleting the open recording, copying the last captured recording, and putting
 // the settings file aside: the files on disk and the window's recording afterwards.
+#include <sys/mount.h>
+
 #include <QDir>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
+#include "core/settings.h"
+#include "platform/drive_info.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
 #include "viewer/time_taking.h"
@@ -169,6 +178,95 @@ TEST_F(FileCommands, TestCopyCopiesWholeAndAsksBeforeReplacing) {
 
   g_Last_Captured_File = (folder_.path() / "capture/gone.qv3").string();
   dialogs.Expect_Message("Copy Failed");
+  w.Menu_Click("item_test_copy");
+  EXPECT_EQ(Names(dest), std::set<std::string>{"Heat4.qv3"});
+  EXPECT_TRUE(errors.empty());
+}
+
+// A write into a folder where a killed run left temporaries: those older than this run go, a
+// temporary of a run still writing stays; for each writer that makes temporaries.
+TEST_F(FileCommands, TheFirstWriteIntoAFolderClearsTheTemporariesOfAKilledRun) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string recording = Make("capture/Heat4.qv3");
+  w.Handle_Open_File(recording);
+  ASSERT_TRUE(Open());
+  g_Last_Captured_File = recording;
+  struct Case {
+    const char* writer;
+    const char* written;  // the file the writer puts into the folder
+    std::function<void(const fs::path& folder)> write;
+  };
+  const Case cases[] = {
+      {"settings", "Zevarine_HDMI.ini",
+       [](const fs::path& folder) {
+         g_Ini_File = (folder / "Zevarine_HDMI.ini").string();
+         Write_Ini("Canoe", "last_dir", "x", g_Ini_File);
+       }},
+      {"test copy", "Heat4.qv3",
+       [&](const fs::path& folder) {
+         g_Folders[2] = folder.string();
+         w.Menu_Click("item_test_copy");
+       }},
+      {"frame export", "Heat4_0001.jpg",
+       [&](const fs::path& folder) { w.Save_Jpeg((folder / "Heat4_0001.jpg").string()); }},
+  };
+  const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    const fs::path folder = folder_.path() / c.writer;
+    fs::create_directories(folder);
+    Write_Bytes(folder / ".zvtmp4242_0", "killed mid-write");
+    fs::last_write_time(folder / ".zvtmp4242_0", hour_ago);
+    Write_Bytes(folder / ".Heat4.qv3.part-AbC123", "not ours");
+    fs::last_write_time(folder / ".Heat4.qv3.part-AbC123", hour_ago);
+    Write_Bytes(folder / ".zvtmp4343_0", "being written");
+    c.write(folder);
+    EXPECT_EQ(Names(folder),
+              (std::set<std::string>{".Heat4.qv3.part-AbC123", ".zvtmp4343_0", c.written}));
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// A copy into a folder on a file system mounted read-only says so before it copies anything:
+// from the mount table, and on a real read-only mount where the test may make one.
+TEST_F(FileCommands, TestCopyIntoAReadOnlyFolderSaysTheFolderIsReadOnly) {
+  Frm_kanot_2& w = Load_Shown();
+  g_Last_Captured_File = Make("capture/Heat4.qv3");
+  const fs::path dest = folder_.path() / "dest";
+  fs::create_directories(dest);
+  g_Folders[2] = dest.string();
+  const std::string canonical = fs::canonical(dest).string();
+  struct Restore_Mounts {
+    ~Restore_Mounts() { Set_Mount_Table_Source(std::nullopt); }
+  } restore;
+  const std::string table = "1 0 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n2 1 0:99 / " + canonical +
+                            " ro,relatime - vfat /dev/sdb1 ro\n";
+  Set_Mount_Table_Source(Mount_Table_Source{[table] { return table; }, {}});
+  dialogs.Expect_Message("The folder " + dest.string() + " is read-only! Nothing was copied.");
+  w.Menu_Click("item_test_copy");
+  ASSERT_EQ(dialogs.Prompts().size(), 1u);
+  EXPECT_EQ(dialogs.Prompts()[0].buttons, vbOKOnly + vbExclamation);
+  EXPECT_TRUE(Names(dest).empty());
+  Set_Mount_Table_Source(std::nullopt);
+
+  // The same on the machine's own mount table, where a read-only mount can be made here.
+  const fs::path mounted = folder_.path() / "mounted";
+  fs::create_directories(mounted);
+  if (::mount("tmpfs", mounted.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0) {
+    struct Unmount {
+      const fs::path& at;
+      ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mounted};
+    g_Folders[2] = mounted.string();
+    dialogs.Expect_Message("The folder " + mounted.string() + " is read-only! Nothing was copied.");
+    w.Menu_Click("item_test_copy");
+    EXPECT_TRUE(Names(mounted).empty());
+  } else {
+    std::fprintf(stderr, "no read-only mount could be made here: %s\n", std::strerror(errno));
+  }
+
+  // A writable folder takes the copy.
+  g_Folders[2] = dest.string();
   w.Menu_Click("item_test_copy");
   EXPECT_EQ(Names(dest), std::set<std::string>{"Heat4.qv3"});
   EXPECT_TRUE(errors.empty());

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "tests/fixtures/recording_builder.h"
 #include "tests/fixtures/test_pictures.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/line_print_job.h"
 #include "viewer/canvas_box.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer.h"
@@ -378,6 +380,149 @@ TEST_F(Print_Test, AFailingHeaderLeavesNoPageBehind) {
   EXPECT_EQ(Count(text, "Printed by "), 1);
   EXPECT_EQ(Count(text, "Results for Heat"), 0);
   EXPECT_NE(text.find("Video field no: "), std::string::npos);
+  EXPECT_TRUE(errors.empty());
+}
+
+// Each job carries its own name: the printer test, which names none, is named after the
+// program, also after a job that had a name of its own; and the program's title comes back
+// after every job.
+TEST_F(Print_Test, EveryJobCarriesItsOwnNameAndGivesTheTitleBack) {
+  Load_Shown();
+  Open();
+  const std::string heat = g_Video_File->heat_id(1);
+  const struct {
+    const char* item;
+    bool preview;
+    std::string name;  // of the job on the printer
+  } before[] = {
+      {"item_print_results", false, "Sjofalt Regatta Heat: " + heat + " Results"},
+      {"item_print", false, "Sjofalt Regatta Heat " + heat + " Single"},
+      {"item_print_series", true, ""},
+  };
+  for (const auto& c : before) {
+    SCOPED_TRACE(c.item);
+    Choose_Printer(!c.preview);
+    Item(c.item);
+    if (!c.preview) {
+      EXPECT_EQ(service_->Last_Document_Name(), c.name);
+    }
+    EXPECT_EQ(Default_Dialog_Title(), g_App_Title);
+    Choose_Printer(true);
+    Item("item_printer_test");
+    EXPECT_EQ(service_->Last_Document_Name(), g_App_Title);
+    EXPECT_EQ(Default_Dialog_Title(), g_App_Title);
+    EXPECT_EQ(Count(Pdf_Text(), "Printed by "), 1);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// The event logo fits the header band beside the product logo by one factor for both sides,
+// however tall it is, and the result table starts below the header and ends on the page.
+TEST_F(Print_Test, AnyEventLogoLeavesTheTableBelowTheHeaderAndOnThePage) {
+  // The test printer keeps where each text line and each picture went.
+  struct Geometry_Printer final : public test::One_Test_Printer {
+    struct Line {
+      std::string text;
+      double y;
+      double height;
+    };
+    struct Job final : public test::Line_Print_Job {
+      explicit Job(Geometry_Printer& printer) : printer_(printer) {}
+      double Text_Height(const std::string&) override { return Font().size * 20; }
+      void Print_Line(const std::string& text) override {
+        const double height = Text_Height(text) * (1 + (!text.empty() && text.back() == '\n'));
+        printer_.lines.push_back({text, CurrentY, height});
+        CurrentX = 0;
+        CurrentY += height;
+      }
+      void Paint_Picture(const Print_Picture& picture, double x, double y, double width,
+                         double height) override {
+        printer_.pictures.push_back(QRectF(x, y, width > 0 ? width : picture.width * 15.0,
+                                           height > 0 ? height : picture.height * 15.0));
+      }
+      void End_Doc() override { ++printer_.ended; }
+
+     private:
+      Geometry_Printer& printer_;
+    };
+    Geometry_Printer() : previous(Set_Print_Service(this)) {}
+    ~Geometry_Printer() override { Set_Print_Service(previous); }
+    std::unique_ptr<Print_Job> Start_Job(const std::string&) override {
+      lines.clear();
+      pictures.clear();
+      return std::make_unique<Job>(*this);
+    }
+    std::vector<Line> lines;
+    std::vector<QRectF> pictures;  // the product logo, the title, the file-data box
+    int ended = 0;
+    Print_Service* previous;
+  } printer;
+  Load_Shown();
+  Choose_Printer(true);
+
+  // A recording whose path is near the system's limit: 60 lines of 60 characters.
+  std::string deep;
+  for (int i = 0; (folder_.path() / deep).string().size() < 3600; ++i) {
+    deep += std::string(150, static_cast<char>('a' + i)) + "/";
+  }
+  fs::create_directories(folder_.path() / deep);
+  const double product_logo_height = 109 * 15.0;
+  const struct {
+    int width, height;
+    std::string recording;
+  } cases[] = {{300, 100, "Heat12_1030.qv3"},
+               {300, 1000, "Heat12_1030.qv3"},
+               {8, 2100, "Heat12_1030.qv3"},
+               {300, 2300, "Heat12_1030.qv3"},
+               {300, 100, deep + "Heat12_1030.qv3"}};
+  for (const auto& logo : cases) {
+    SCOPED_TRACE(std::to_string(logo.width) + " x " + std::to_string(logo.height) + " " +
+                 logo.recording);
+    Open(logo.recording);
+    Take_Ten_Times();
+    const fs::path file = folder_.path() / "logo.jpg";
+    const auto bytes =
+        test::Make_JPEG(test::Rgb_Picture::Solid(logo.width, logo.height, {0, 0, 200}));
+    test::Write_Bytes(file, std::string(bytes.begin(), bytes.end()));
+    Write_Ini("Canoe", "event_logo", file.string(), g_Ini_File);
+    window->Load_logo();
+    ASSERT_TRUE(g_Logo_Loaded);
+    const int ended = printer.ended;
+    Item("item_print_results");
+    ASSERT_EQ(printer.ended, ended + 1);
+    ASSERT_EQ(printer.pictures.size(), 3u);
+
+    // The title: at its own proportions, no wider than the room left of the product logo, no
+    // higher than the product logo; a logo that fits is printed at its own size.
+    const QRectF product = printer.pictures[0];
+    const QRectF title = printer.pictures[1];
+    const QRectF box = printer.pictures[2];
+    EXPECT_NEAR(title.width() / title.height(), static_cast<double>(logo.width) / logo.height,
+                0.001 * logo.width / logo.height);
+    EXPECT_LE(title.right(), product.left() - 200);
+    EXPECT_GT(box.left(), title.left());
+    EXPECT_LE(title.height(), product_logo_height + 0.5);
+    if (logo.height * 15.0 <= product_logo_height) {
+      EXPECT_DOUBLE_EQ(title.height(), logo.height * 15.0);
+    }
+
+    // The table: its heading below every picture of the header, its rows above the footer.
+    const auto heading = std::find_if(printer.lines.begin(), printer.lines.end(), [](auto& line) {
+      return line.text.rfind("Place Lane", 0) == 0;
+    });
+    ASSERT_NE(heading, printer.lines.end());
+    const auto start = std::find_if(printer.lines.begin(), printer.lines.end(), [](auto& line) {
+      return line.text.rfind("Results for Heat: ", 0) == 0;
+    });
+    ASSERT_NE(start, printer.lines.end());
+    EXPECT_EQ(start->y, g_Print_Top_Y);
+    EXPECT_GE(start->y, std::max(title.bottom(), product.bottom()));
+    EXPECT_GE(heading->y, std::max({title.bottom(), product.bottom(), box.bottom()}));
+    const Geometry_Printer::Line& last = printer.lines.back();
+    EXPECT_NE(last.text.find("Disqualified"), std::string::npos) << last.text;
+    EXPECT_LE(last.y + last.height, Footer_Y_position);
+    EXPECT_LT(Footer_Y_position, g_Print_Bottom);
+  }
   EXPECT_TRUE(errors.empty());
 }
 
