@@ -214,6 +214,12 @@ void Form_Zevarine_marathon::Form_Load() {
       // A plan that does not parse stays on the disk as it is; the grid works without it.
       m_Marathon_File_Found = false;
       MsgBox(g_Marathon_XML_File + " is not a valid marathon plan, it is kept as it is");
+    } else if (!m_Marathon_DOM.Writable()) {
+      // The first save would lose part of it (loading itself saves the race name): it is left
+      // alone, as one that does not parse.
+      m_Marathon_File_Found = false;
+      m_Marathon_DOM.Clear();
+      MsgBox(g_Marathon_XML_File + " cannot be written back without loss, it is kept as it is");
     } else {
       Load_Form_Data();
     }
@@ -531,8 +537,13 @@ void Form_Zevarine_marathon::Save_Marathon_File() {
       MsgBox("No Marathon file! (smf)");
       return;
     }
-    if (m_Marathon_DOM.File_Bytes().size() < 10) return;
-    if (const int err = m_Marathon_DOM.Save(g_Marathon_XML_File)) Raise(Vb_Error_From_Errno(err));
+    if (m_Marathon_DOM.Empty()) return;
+    const int err = m_Marathon_DOM.Save(g_Marathon_XML_File);
+    if (err == Heat_Plan::Not_Writable) {
+      MsgBox(g_Marathon_XML_File + " cannot be written back without loss, it is kept as it is");
+    } else if (err != 0) {
+      Raise(Vb_Error_From_Errno(err));
+    }
   });
 }
 
