@@ -60,7 +60,9 @@ constexpr Column_Design Competitor_Column{"Text_competitor", 5040, 500, 276};
 constexpr int First_Row_Top = 600;
 // Every column steps by the tallest box and the gap, so the rows stay level.
 constexpr int Row_Pitch = 276 + 10;
-constexpr int Client_Width = 6615;
+// The front-office folder's path is shown over this much more than its designed 615 twips.
+constexpr int Fodf_Extra = 3000;
+constexpr int Client_Width = 6615 + Fodf_Extra;
 
 std::string Place_Of(const char* procedure) {
   return std::string(procedure) + " of Form Form_Zevarine_marathon";
@@ -117,17 +119,20 @@ void Form_Zevarine_marathon::Build_Controls() {
   connect(hidden_button("Cmd_stop", QStringLiteral("Stop"), 5160, 0), &QPushButton::clicked, this,
           [this] { Cmd_stop_Click(); });
 
+  // The folder's path gets room of its own (Fodf_Extra more than a name alone would need), the
+  // status and date keep their widths beside it, and the frame and the window grow by as much.
   Frame_Zevarine_data_ = Make_Frame(client_, "Frame_Zevarine_data", QStringLiteral("Front office data folder"));
-  Place(Frame_Zevarine_data_, 120, 720, 6375, 615);
-  Label_fodf_ = Make_Label(Frame_Zevarine_data_, QStringLiteral("Label_fodf"), {});
+  Place(Frame_Zevarine_data_, 120, 720, 6375 + Fodf_Extra, 615);
+  Label_fodf_ = new Elided_Label(Frame_Zevarine_data_);
+  Label_fodf_->setObjectName(QStringLiteral("Label_fodf"));
   Label_fodf_->setToolTip(QStringLiteral("Name of folder"));
-  Place(Label_fodf_, 120, 240, 615, 300);
+  Place(Label_fodf_, 120, 240, 615 + Fodf_Extra, 300);
   Label_fodf_status_ = Make_Label(Frame_Zevarine_data_, QStringLiteral("Label_fodf_status"), {});
   Label_fodf_status_->setToolTip(QStringLiteral("Location of folder"));
-  Place(Label_fodf_status_, 840, 240, 3375, 300);
+  Place(Label_fodf_status_, 840 + Fodf_Extra, 240, 3375, 300);
   Label_lastmodified_ = Make_Label(Frame_Zevarine_data_, QStringLiteral("Label_lastmodified"), {});
   Label_lastmodified_->setToolTip(QStringLiteral("File last modified"));
-  Place(Label_lastmodified_, 4320, 240, 1815, 300);
+  Place(Label_lastmodified_, 4320 + Fodf_Extra, 240, 1815, 300);
   for (QLabel* label : {Label_fodf_, Label_fodf_status_, Label_lastmodified_}) {
     label->installEventFilter(this);
   }
@@ -214,6 +219,12 @@ void Form_Zevarine_marathon::Form_Load() {
       // A plan that does not parse stays on the disk as it is; the grid works without it.
       m_Marathon_File_Found = false;
       MsgBox(g_Marathon_XML_File + " is not a valid marathon plan, it is kept as it is");
+    } else if (!m_Marathon_DOM.Writable()) {
+      // The first save would lose part of it (loading itself saves the race name): it is left
+      // alone, as one that does not parse.
+      m_Marathon_File_Found = false;
+      m_Marathon_DOM.Clear();
+      MsgBox(g_Marathon_XML_File + " cannot be written back without loss, it is kept as it is");
     } else {
       Load_Form_Data();
     }
@@ -531,8 +542,13 @@ void Form_Zevarine_marathon::Save_Marathon_File() {
       MsgBox("No Marathon file! (smf)");
       return;
     }
-    if (m_Marathon_DOM.File_Bytes().size() < 10) return;
-    if (const int err = m_Marathon_DOM.Save(g_Marathon_XML_File)) Raise(Vb_Error_From_Errno(err));
+    if (m_Marathon_DOM.Empty()) return;
+    const int err = m_Marathon_DOM.Save(g_Marathon_XML_File);
+    if (err == Heat_Plan::Not_Writable) {
+      MsgBox(g_Marathon_XML_File + " cannot be written back without loss, it is kept as it is");
+    } else if (err != 0) {
+      Raise(Vb_Error_From_Errno(err));
+    }
   });
 }
 

@@ -90,13 +90,11 @@ void frm_dualentry::CancelButton_Click() {
   hide();
 }
 
+// Says saved only when the file holds the new entry; a failed save has said so itself.
 void frm_dualentry::Override_Click() {
   if (Frm_Zevarine_Marathon_settime* settime = Settime()) {
-    settime->Override_Result();
-    MsgBox("New result saved");
+    if (settime->Override_Result()) MsgBox("New result saved");
     settime->See_Current();
-  } else {
-    MsgBox("New result saved");
   }
   hide();
 }

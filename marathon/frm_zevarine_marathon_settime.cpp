@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/native_path.h"
+#include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 #include "recording/video_file.h"
 #include "viewer/viewer.h"
@@ -166,14 +167,17 @@ void Frm_Zevarine_Marathon_settime::Check_For_Existing_Result_File() {
     MsgBox("Created a new Marathon result file");
     return;
   }
-  if (m_Result_XML.Load_Existing_XML(m_Temp_Result_File)) {
+  const bool read = m_Result_XML.Load_Existing_XML(m_Temp_Result_File);
+  if (read && m_Result_XML.Is_Race_Result()) {
     m_Result_XML.XML_Filename(m_Temp_Result_File);
     const int16_t n = m_Result_XML.Count_Competitor_Nodes();
     MsgBox("Loaded existing Marathon results file\r\n" + std::to_string(n) + " Competitor entries");
     return;
   }
-  // A file that does not read is the only record of its entries: it is set aside under a name
-  // of its own, never written over, and a new one is started.
+  // A file that does not read, or that is XML but no race result (no entry could be added to it
+  // nor the race closed), may be the only record of something: it is set aside under a name of
+  // its own, never written over, and a new one is started.
+  const std::string why = read ? " is not a race result" : " could not be read";
   const std::string stem = m_Temp_Result_File + ".unreadable-" + Stamp(Now_Local());
   std::string aside = stem;
   int err = Move_Without_Replacing(m_Temp_Result_File, aside);
@@ -182,13 +186,12 @@ void Frm_Zevarine_Marathon_settime::Check_For_Existing_Result_File() {
     err = Move_Without_Replacing(m_Temp_Result_File, aside);
   }
   if (err != 0) {
-    MsgBox("The Marathon result file " + m_Temp_Result_File +
-           " could not be read nor set aside; no entries are taken until it is moved away");
+    MsgBox("The Marathon result file " + m_Temp_Result_File + why +
+           " and could not be set aside; no entries are taken until it is moved away");
     m_Result_XML.XML_Filename({});
     return;
   }
-  MsgBox("The Marathon result file " + m_Temp_Result_File + " could not be read; it is kept as " +
-         aside);
+  MsgBox("The Marathon result file " + m_Temp_Result_File + why + "; it is kept as " + aside);
   Initialize_Result_File();
   MsgBox("Created a new Marathon result file");
 }
@@ -255,25 +258,58 @@ void Frm_Zevarine_Marathon_settime::Command_XML_Click() {
     MsgBox("No competitor entered!");
     return;
   }
+  // An entry is a recording and a field: without a recording open there is nothing to store.
+  if (!g_Video_File || !g_Video_File->File_open()) {
+    MsgBox("No file open!");
+    return;
+  }
+  if (!Result_File_Ready()) return;
   if (g_Viewer_window && g_Viewer_window->Visible()) SliderPlay_Focus();
   const std::string heat = Text(Lbl_heatID_);
-  std::string path;
-  int16_t field = 0;
-  m_Result_XML.Read_Competitor_node(heat, competitor, path, field);
-  if (!path.empty()) {
-    m_Prev_Video_File = path;
-    m_Prev_Video_Frame = field;
-    m_Pending_Elapsed = Without_Leading_Blanks(Text(Label_elapsed_));
-    m_Pending_File = g_Video_File ? g_Video_File->File_name() : std::string();
-    m_Pending_Frame = g_Viewer_window ? g_Viewer_window->Text("Lbl_frameno") : std::string();
+  const std::string elapsed = Without_Leading_Blanks(Text(Label_elapsed_));
+  const std::string file = g_Video_File->File_name();
+  const std::string frame = g_Viewer_window ? g_Viewer_window->Text("Lbl_frameno") : std::string();
+  std::string earlier_file;
+  std::string earlier_frame;
+  const bool entered =
+      m_Result_XML.Find_Competitor_node(heat, competitor, earlier_file, earlier_frame);
+  if (entered && !earlier_file.empty()) {
+    m_Prev_Video_File = earlier_file;
+    m_Prev_Video_Frame = 0;
+    Caught([&] { m_Prev_Video_Frame = CInt(std::string_view(earlier_frame)); });
+    m_Pending_Elapsed = elapsed;
+    m_Pending_File = file;
+    m_Pending_Frame = frame;
     Handle_Duplicate_Entry();
     return;
   }
-  Add_Marathon_XML();
-  if (!m_Result_XML.Serialize()) return;
+  // An entry without a recording has no picture to compare with: it takes this one.
+  const int err = m_Result_XML.Change_And_Save([&] {
+    if (entered) {
+      m_Result_XML.Complete_Competitor_Node(heat, competitor, elapsed, file, frame);
+    } else {
+      Add_Marathon_XML();
+    }
+  });
+  if (err != 0) {
+    Say_Not_Saved(err);
+    return;
+  }
   Update_Num_Entries();
   m_Last_Entry_Tick = t;
   m_Has_Entry_Tick = true;
+}
+
+bool Frm_Zevarine_Marathon_settime::Result_File_Ready() {
+  if (m_Result_XML.Is_Race_Result() && !m_Result_XML.File_Name().empty()) return true;
+  MsgBox("No Marathon result file is open; no entries are taken until " + m_Temp_Result_File +
+         " is moved away and the program started again");
+  return false;
+}
+
+void Frm_Zevarine_Marathon_settime::Say_Not_Saved(int err) {
+  MsgBox("The Marathon result file " + m_Result_XML.File_Name() + " could not be saved (" +
+         Vb_Error_Description(Vb_Error_From_Errno(err)) + "); nothing is stored");
 }
 
 void Frm_Zevarine_Marathon_settime::Add_Marathon_XML() {
@@ -294,10 +330,10 @@ void Frm_Zevarine_Marathon_settime::Handle_Duplicate_Entry() {
   dialog.Show_Modal();
 }
 
-void Frm_Zevarine_Marathon_settime::Override_Result() {
-  m_Result_XML.Override_Competitor_Node(Text(Lbl_heatID_),
-                                        Trimmed(Text_kanoe_num_->text().toStdString()),
-                                        m_Pending_Elapsed, {}, {}, m_Pending_File, m_Pending_Frame);
+bool Frm_Zevarine_Marathon_settime::Override_Result() {
+  return m_Result_XML.Override_Competitor_Node(
+      Text(Lbl_heatID_), Trimmed(Text_kanoe_num_->text().toStdString()), m_Pending_Elapsed, {}, {},
+      m_Pending_File, m_Pending_Frame);
 }
 
 // ---- Showing the earlier entry and coming back.
@@ -350,8 +386,12 @@ void Frm_Zevarine_Marathon_settime::Command_find_heat_Click() {
 }
 
 void Frm_Zevarine_Marathon_settime::Command_close_Click() {
-  m_Result_XML.lastFile("true");
-  if (!m_Result_XML.Serialize()) return;
+  if (!Result_File_Ready()) return;
+  if (const int err = m_Result_XML.Change_And_Save([&] { m_Result_XML.lastFile("true"); })) {
+    MsgBox("The Marathon result file " + m_Result_XML.File_Name() + " could not be saved (" +
+           Vb_Error_Description(Vb_Error_From_Errno(err)) + "); it stays open");
+    return;
+  }
   const std::string name =
       (Native_Path(g_AppData_Folder) / ("MarathonResults" + Stamp(Now_Local()) + " .xml")).string();
   if (const int err = Move_Without_Replacing(m_Temp_Result_File, name)) {

@@ -35,7 +35,9 @@ class Frm_Zevarine_Marathon_settime final : public QMainWindow {
   void Update_Elapsed_Time();
   void See_Current();
   void See_Previous();
-  void Override_Result();
+  // Stores the entry the duplicate would have added in place of the earlier one: true when
+  // saved.
+  bool Override_Result();
   void Update_Num_Entries();
   void Add_Marathon_XML();
   void Handle_Duplicate_Entry();
@@ -74,6 +76,10 @@ class Frm_Zevarine_Marathon_settime final : public QMainWindow {
   void Form_Load();
   // Shows the recording at the field; false when it cannot be opened (the one open stays).
   bool Show_Recording(const std::string& path, int32_t field);
+  // There is a race result document to add entries to and close; otherwise says so.
+  bool Result_File_Ready();
+  // Tells that the entry was not saved, and why.
+  void Say_Not_Saved(int err);
 
   Class_Zevarine_result_XML m_Result_XML;
   // The document of marathon_results.xml; none until the first older-writer entry.

@@ -143,9 +143,16 @@ void Form_Zevarine_marathon::Copy_XML_file() {
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       if (in.bad()) Raise(vberr::Device_IO_Error);
     }
-    if (!Heat_Plan::Is_Plan(bytes)) {
-      MsgBox(source + " is not a valid marathon plan, nothing copied");
-      return;
+    // Only a plan that loads here and can be written back as it is replaces the local one.
+    switch (Heat_Plan::Check(bytes)) {
+      case Heat_Plan::Check_Result::Not_A_Plan:
+        MsgBox(source + " is not a valid marathon plan, nothing copied");
+        return;
+      case Heat_Plan::Check_Result::Not_Writable:
+        MsgBox(source + " cannot be written back without loss, nothing copied");
+        return;
+      case Heat_Plan::Check_Result::Plan:
+        break;
     }
     if (const int err = Replace_Whole_File(Native_Path(g_Marathon_XML_File).string(), bytes)) {
       Raise(Vb_Error_From_Errno(err));

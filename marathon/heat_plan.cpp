@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
+#include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "platform/native_path.h"
 
@@ -28,29 +30,170 @@ void Set_Text(pugi::xml_node element, const std::string& text) {
 
 std::string Heat_Path(int heat) { return "//heat[@id='" + std::to_string(heat) + "']"; }
 
-// The declaration names Latin-1: the bytes are read as such. Anything else is left to the
-// parser's own detection (UTF-8 without a declaration).
-pugi::xml_encoding Declared_Encoding(const std::string& bytes) {
-  std::string head = bytes.substr(0, std::min<size_t>(bytes.size(), 200));
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const size_t end = head.find("?>");
-  if (head.rfind("<?xml", 0) == 0 && end != std::string::npos) {
-    const std::string declaration = head.substr(0, end);
-    if (declaration.find("iso-8859-1") != std::string::npos ||
-        declaration.find("latin1") != std::string::npos) {
-      return pugi::encoding_latin1;
-    }
-  }
-  return pugi::encoding_auto;
+constexpr unsigned Parse_Options =
+    (pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata |
+     pugi::parse_pi | pugi::parse_doctype) &
+    ~pugi::parse_eol;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
-constexpr unsigned Parse_Options =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata;
+bool Xml_Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The encoding the declaration at the start of the bytes names, lower-cased: empty when there is
+// no declaration or it names none.
+std::string Declared_Encoding(std::string_view bytes) {
+  if (bytes.substr(0, 5) != "<?xml" || bytes.size() < 6 || !Xml_Blank(bytes[5])) return {};
+  const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return {};
+  at += 8;
+  while (at < declaration.size() && Xml_Blank(declaration[at])) ++at;
+  if (at >= declaration.size() || declaration[at] != '=') return {};
+  ++at;
+  while (at < declaration.size() && Xml_Blank(declaration[at])) ++at;
+  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+  const size_t end = declaration.find(declaration[at], at + 1);
+  if (end == std::string_view::npos) return {};
+  return Lower(std::string(declaration.substr(at + 1, end - at - 1)));
+}
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool Valid_Utf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t extra = 0;
+    unsigned code = 0;
+    unsigned least = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      extra = 1, code = b0 & 0x1Fu, least = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      extra = 2, code = b0 & 0x0Fu, least = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      extra = 3, code = b0 & 0x07u, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= extra) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      code = (code << 6) | (b & 0x3Fu);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Reads the bytes in the encoding they carry. A UTF-16 or UTF-32 file shows itself by its
+// byte-order mark or its first bytes; an 8-bit file by its declaration, UTF-8 when it names
+// none. An encoding named that is none of these, or bytes that are not what the declaration says,
+// make the file unreadable, as they would for any XML reader.
 bool Parse(pugi::xml_document& doc, const std::string& bytes) {
-  const unsigned options = Parse_Options & ~pugi::parse_eol;
-  return static_cast<bool>(
-      doc.load_buffer(bytes.data(), bytes.size(), options, Declared_Encoding(bytes)));
+  const bool wide =
+      bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' ||
+                            bytes.rfind("\xFE\xFF", 0) == 0 || bytes.rfind("\xFF\xFE", 0) == 0);
+  if (wide) {
+    if (!doc.load_buffer(bytes.data(), bytes.size(), Parse_Options, pugi::encoding_auto)) {
+      return false;
+    }
+    const pugi::xml_node declaration = doc.first_child();
+    const std::string named = declaration.type() == pugi::node_declaration
+                                  ? Lower(declaration.attribute("encoding").value())
+                                  : std::string();
+    std::ostringstream text;
+    doc.save(text, "", pugi::format_raw, pugi::encoding_utf8);
+    return (named.empty() || named.rfind("utf-16", 0) == 0 || named.rfind("utf-32", 0) == 0 ||
+            named.rfind("ucs-", 0) == 0) &&
+           Valid_Utf8(text.str());
+  }
+  std::string_view view(bytes);
+  const bool bom = view.rfind("\xEF\xBB\xBF", 0) == 0;
+  if (bom) view.remove_prefix(3);
+  const std::string named = Declared_Encoding(view);
+  if (named.empty() || named == "utf-8" || named == "utf8" || named == "us-ascii" ||
+      named == "ascii") {
+    if ((bom && !named.empty() && named != "utf-8" && named != "utf8") || !Valid_Utf8(view)) {
+      return false;
+    }
+    return static_cast<bool>(
+        doc.load_buffer(view.data(), view.size(), Parse_Options, pugi::encoding_utf8));
+  }
+  if (bom) return false;
+  if (named == "iso-8859-1" || named == "iso_8859-1" || named == "latin1" || named == "latin-1" ||
+      named == "l1" || named == "iso-ir-100" || named == "cp819" || named == "ibm819" ||
+      named == "csisolatin1") {
+    return static_cast<bool>(
+        doc.load_buffer(view.data(), view.size(), Parse_Options, pugi::encoding_latin1));
+  }
+  if (named == "windows-1252" || named == "cp1252") {
+    const std::string text = Cp1252_To_Utf8(view);
+    return static_cast<bool>(
+        doc.load_buffer(text.data(), text.size(), Parse_Options, pugi::encoding_utf8));
+  }
+  return false;
+}
+
+// Every character of the UTF-8 text is in Latin-1: no lead byte of a code point above U+00FF.
+bool Latin1_Only(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    if (static_cast<unsigned char>(*c) >= 0xC4) return false;
+  }
+  return true;
+}
+
+// The parts of the document where a character reference would not mean the character hold
+// Latin-1 only: names, comments, processing instructions, CDATA sections, the document type.
+bool Latin1_Markup(const pugi::xml_node& node) {
+  switch (node.type()) {
+    case pugi::node_pcdata:
+      return true;
+    case pugi::node_element:
+    case pugi::node_declaration:
+      if (!Latin1_Only(node.name())) return false;
+      for (const pugi::xml_attribute& attribute : node.attributes()) {
+        if (!Latin1_Only(attribute.name())) return false;
+        if (node.type() == pugi::node_declaration && !Latin1_Only(attribute.value())) return false;
+      }
+      break;
+    default:
+      if (!Latin1_Only(node.name()) || !Latin1_Only(node.value())) return false;
+      break;
+  }
+  for (const pugi::xml_node& child : node.children()) {
+    if (!Latin1_Markup(child)) return false;
+  }
+  return true;
+}
+
+// The declaration of the written file: the document's own, naming ISO-8859-1, or a new one.
+void Declare_Latin1(pugi::xml_document& doc) {
+  pugi::xml_node declaration = doc.first_child();
+  if (declaration.type() != pugi::node_declaration) {
+    declaration = doc.prepend_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+  }
+  pugi::xml_attribute encoding = declaration.attribute("encoding");
+  if (!encoding) {
+    const pugi::xml_attribute version = declaration.attribute("version");
+    encoding = version ? declaration.insert_attribute_after("encoding", version)
+                       : declaration.prepend_attribute("encoding");
+  }
+  encoding = "iso-8859-1";
+}
+
+std::string Utf8_Text(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str();
 }
 
 bool Read_Bytes(const std::string& path, std::string& bytes) {
@@ -153,6 +296,11 @@ Heat_Plan::Load_Result Heat_Plan::Load(const std::string& path) {
   doc_->reset();
   std::string bytes;
   if (!Read_Bytes(path, bytes)) return Load_Result::Missing;
+  return Load_Bytes(bytes);
+}
+
+Heat_Plan::Load_Result Heat_Plan::Load_Bytes(const std::string& bytes) {
+  doc_->reset();
   if (!Parse(*doc_, bytes) || !doc_->document_element()) {
     doc_->reset();
     return Load_Result::Damaged;
@@ -178,15 +326,25 @@ Heat_Plan::Load_Result Heat_Plan::Load(const std::string& path) {
   return Load_Result::Loaded;
 }
 
-std::string Heat_Plan::File_Bytes() const {
-  if (Empty()) return {};
+std::optional<std::string> Heat_Plan::File_Bytes() const {
+  if (Empty()) return std::string();
+  if (!Latin1_Markup(*doc_)) return std::nullopt;
+  pugi::xml_document written;
+  written.reset(*doc_);
+  Declare_Latin1(written);
   std::ostringstream out;
-  doc_->save(out, "", pugi::format_raw, pugi::encoding_utf8);
-  return To_Latin1_With_References(out.str());
+  written.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  std::string bytes = To_Latin1_With_References(out.str());
+  // What is written must read back as this very document, or it is not written at all.
+  pugi::xml_document back;
+  if (!Parse(back, bytes) || Utf8_Text(back) != Utf8_Text(written)) return std::nullopt;
+  return bytes;
 }
 
 int Heat_Plan::Save(const std::string& path) const {
-  return Replace_Whole_File(Native_Path(path).string(), File_Bytes());
+  const std::optional<std::string> bytes = File_Bytes();
+  if (!bytes) return Not_Writable;
+  return Replace_Whole_File(Native_Path(path).string(), *bytes);
 }
 
 std::string Heat_Plan::Event_name() const {
@@ -220,10 +378,16 @@ int16_t Heat_Plan::Find_Heat_from_Competitor(const std::string& competitor) cons
   return Plan_Heats + 1;
 }
 
-bool Heat_Plan::Is_Plan(const std::string& bytes) {
-  pugi::xml_document doc;
-  if (!Parse(doc, bytes)) return false;
-  return doc.select_node("//event_name") && doc.select_node("//heat");
+Heat_Plan::Check_Result Heat_Plan::Check(const std::string& bytes) {
+  {
+    pugi::xml_document doc;
+    if (!Parse(doc, bytes) || !doc.select_node("//event_name") || !doc.select_node("//heat")) {
+      return Check_Result::Not_A_Plan;
+    }
+  }
+  Heat_Plan plan;
+  if (plan.Load_Bytes(bytes) != Load_Result::Loaded) return Check_Result::Not_A_Plan;
+  return plan.Writable() ? Check_Result::Plan : Check_Result::Not_Writable;
 }
 
 }  // namespace zv

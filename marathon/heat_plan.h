@@ -3,13 +3,17 @@
 // highest competitor number and start time, and the name of the race. The heat registration
 // window keeps one for its life and binds heats 1 to 30 to its grid.
 //
-// The file is Latin-1, as its declaration says. A character outside Latin-1 is written as a
-// character reference, so nothing the operator types is ever turned into "?". The file is
-// replaced whole through a temporary file in its folder, so a crash leaves the old plan or the
-// new one.
+// A plan is read in the encoding its declaration names (UTF-8 when it names none; Latin-1,
+// Windows-1252 and UTF-16 too), and always written back as ISO-8859-1 under a declaration that
+// says so. A character outside Latin-1 in a text or an attribute value is written as a character
+// reference, so nothing the operator types is ever turned into "?". A reference cannot stand in
+// a name, a comment or a processing instruction: a plan holding such a character there cannot be
+// written back without loss and is refused before anything is written. The file is replaced
+// whole through a temporary file in its folder, so a crash leaves the old plan or the new one.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pugi {
@@ -28,6 +32,11 @@ std::string To_Latin1_With_References(const std::string& utf8);
 class Heat_Plan {
  public:
   enum class Load_Result { Loaded, Missing, Damaged };
+  // What bytes offered as a plan are: a plan, no plan (they do not load, or lack `event_name` or
+  // `heat`), or a plan that cannot be written back without loss.
+  enum class Check_Result { Plan, Not_A_Plan, Not_Writable };
+  // Save's answer for a plan that cannot be written back without loss.
+  static constexpr int Not_Writable = -1;
 
   Heat_Plan();
   ~Heat_Plan();
@@ -41,13 +50,20 @@ class Heat_Plan {
   void Create_Zevarine_Marathon_File(const std::string& created_at);
   // Replaces the document with the file's. A plan lacking some of heats 1 to 60 or some of their
   // four children is completed with empty elements. Missing and damaged files leave the
-  // document empty.
+  // document empty; so does an encoding the declaration names that is not one of the above,
+  // or bytes that are not what it names.
   Load_Result Load(const std::string& path);
-  // The document as the bytes of the file; empty for a document without nodes.
-  std::string File_Bytes() const;
-  // Writes the file (temporary file, flush, rename): 0, or the errno of the failing step.
+  // The same for the bytes of a file.
+  Load_Result Load_Bytes(const std::string& bytes);
+  // The document as the bytes of the file (ISO-8859-1, declared so); empty for a document
+  // without nodes. Nothing when it cannot be written back without loss: the bytes are checked
+  // to read back as the same document before they are given.
+  std::optional<std::string> File_Bytes() const;
+  // Writes the file (temporary file, flush, rename): 0, Not_Writable (nothing is written), or
+  // the errno of the failing step.
   int Save(const std::string& path) const;
   bool Empty() const;
+  bool Writable() const { return File_Bytes().has_value(); }
 
   // The text of "//event_name" and of "//heat[@id='n']/element"; empty when there is none.
   std::string Event_name() const;
@@ -62,8 +78,8 @@ class Heat_Plan {
   // heat holds it.
   int16_t Find_Heat_from_Competitor(const std::string& competitor) const;
 
-  // The bytes are a heat plan: they parse and hold `event_name` and `heat` elements.
-  static bool Is_Plan(const std::string& bytes);
+  // What the bytes are, read as Load reads a file.
+  static Check_Result Check(const std::string& bytes);
 
  private:
   std::unique_ptr<pugi::xml_document> doc_;

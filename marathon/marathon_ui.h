@@ -7,8 +7,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QString>
+#include <QStyle>
 #include <string>
 
 #include "platform/twips.h"
@@ -34,6 +36,25 @@ inline QLabel* Make_Label(QWidget* parent, const QString& name, const QString& c
   label->setObjectName(name);
   return label;
 }
+
+// A label that keeps its whole text (text() gives it) and shows, when it is too long for the
+// label, its start and its end with an ellipsis between them, so a long path keeps its drive
+// and its last folders in sight.
+class Elided_Label final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  // What the label shows at its present width.
+  QString Shown_Text() const {
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), Shown_Text(), foregroundRole());
+  }
+};
 
 inline QGroupBox* Make_Frame(QWidget* parent, const char* name, const QString& caption) {
   auto* frame = new QGroupBox(caption, parent);

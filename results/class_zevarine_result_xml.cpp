@@ -1,5 +1,6 @@
 #include "results/class_zevarine_result_xml.h"
 
+#include <cerrno>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -164,13 +165,38 @@ void Class_Zevarine_result_XML::XML_Filename(const std::string& name) { file_nam
 bool Class_Zevarine_result_XML::Serialize() {
   return Trapped(Serialize_Place, [&]() -> bool {
     if (file_name_.empty()) Raise(vberr::Path_File_Access_Error);
-    std::string text = Document_Text(*doc_);
-    if (!text.empty() && text.back() != '\n') text += Crlf;
-    // A write-protected file is refused, not renamed over.
-    if (const int err = Replace_Folder_Entry(Native_Path(file_name_).string(), text))
-      Raise(Vb_Error_From_Errno(err));
+    if (const int err = Save_File()) Raise(Vb_Error_From_Errno(err));
     return true;
   });
+}
+
+int Class_Zevarine_result_XML::Save_File() const {
+  if (file_name_.empty()) return ENOENT;
+  std::string text = Document_Text(*doc_);
+  if (!text.empty() && text.back() != '\n') text += Crlf;
+  // A write-protected file is refused, not renamed over.
+  return Replace_Folder_Entry(Native_Path(file_name_).string(), text);
+}
+
+int Class_Zevarine_result_XML::Change_And_Save(const std::function<void()>& change) {
+  pugi::xml_document before;
+  before.reset(*doc_);
+  int err = 0;
+  try {
+    change();
+    err = Save_File();
+  } catch (...) {
+    doc_->reset(before);
+    throw;
+  }
+  if (err != 0) doc_->reset(before);
+  return err;
+}
+
+bool Class_Zevarine_result_XML::Is_Race_Result() const {
+  const pugi::xml_node root = doc_->document_element();
+  return root && std::strcmp(root.name(), "race") == 0 && First_Element(*doc_, "heats") &&
+         First_Element(*doc_, "results") && First_Element(*doc_, "lastfile");
 }
 
 std::string Class_Zevarine_result_XML::XML() const { return Document_Text(*doc_); }
@@ -275,23 +301,71 @@ void Class_Zevarine_result_XML::Read_Competitor_node(const std::string& HeatID,
   Video_frame = CInt(std::string_view(Required_Child(entry, "video_frame").text().get()));
 }
 
-void Class_Zevarine_result_XML::Override_Competitor_Node(
+bool Class_Zevarine_result_XML::Find_Competitor_node(const std::string& HeatID,
+                                                     const std::string& competitor,
+                                                     std::string& Video_file,
+                                                     std::string& Video_frame) const {
+  const pugi::xml_node entry = Competitor_Entry(*doc_, HeatID, competitor);
+  Video_file = entry.child("video_file").text().get();
+  Video_frame = entry.child("video_frame").text().get();
+  return static_cast<bool>(entry);
+}
+
+void Class_Zevarine_result_XML::Complete_Competitor_Node(const std::string& HeatID,
+                                                         const std::string& competitor,
+                                                         const std::string& Elapsed_Time,
+                                                         const std::string& VideoFile,
+                                                         const std::string& VideoFrame) {
+  pugi::xml_node entry = Competitor_Entry(*doc_, HeatID, competitor);
+  if (!entry) Raise(vberr::Object_Variable_Not_Set);
+  // Each part goes after the parts that stand before it in an entry, as a new entry has them.
+  static constexpr const char* Order[] = {"elapsed_time", "delta_time", "place", "video_file",
+                                          "video_frame"};
+  auto part = [&](size_t index) {
+    pugi::xml_node child = entry.child(Order[index]);
+    if (child) return child;
+    for (size_t before = index; before-- > 0;) {
+      if (const pugi::xml_node previous = entry.child(Order[before])) {
+        return entry.insert_child_after(Order[index], previous);
+      }
+    }
+    return entry.prepend_child(Order[index]);
+  };
+  Set_Text(part(0), Elapsed_Time);
+  Set_Text(part(3), VideoFile);
+  Set_Text(part(4), VideoFrame);
+}
+
+bool Class_Zevarine_result_XML::Override_Competitor_Node(
     const std::string& HeatID, const std::string& competitor, const std::string& Elapsed_Time,
     const std::string& /*Delta_Time*/, const std::string& /*Place*/, const std::string& VideoFile,
     const std::string& VideoFrame) {
-  const bool done = Caught([&] {
+  pugi::xml_node elapsed;
+  pugi::xml_node file;
+  pugi::xml_node frame;
+  const bool found = Caught([&] {
     const pugi::xml_node entry = Competitor_Entry(*doc_, HeatID, competitor);
     if (!entry) Raise(vberr::Object_Variable_Not_Set);
     // All three parts are found before any changes: an entry is overridden whole or not at all.
-    const pugi::xml_node elapsed = Required_Child(entry, "elapsed_time");
-    const pugi::xml_node file = Required_Child(entry, "video_file");
-    const pugi::xml_node frame = Required_Child(entry, "video_frame");
+    elapsed = Required_Child(entry, "elapsed_time");
+    file = Required_Child(entry, "video_file");
+    frame = Required_Child(entry, "video_frame");
+  });
+  if (!found) {
+    MsgBox("Override failed!");
+    return false;
+  }
+  const int err = Change_And_Save([&] {
     Set_Text(elapsed, Elapsed_Time);
     Set_Text(file, VideoFile);
     Set_Text(frame, VideoFrame);
-    Serialize();
   });
-  if (!done) MsgBox("Override failed!");
+  if (err != 0) {
+    MsgBox("Override failed! The result file " + file_name_ + " could not be saved (" +
+           Vb_Error_Description(Vb_Error_From_Errno(err)) + "); it keeps the earlier entry");
+    return false;
+  }
+  return true;
 }
 
 void Class_Zevarine_result_XML::Delete_Competitor_Node(const std::string& HeatID,

@@ -10,6 +10,7 @@
 // id or a competitor number, so any character in them is just a character.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,18 @@ class Class_Zevarine_result_XML {
   // A failure (no file name, no folder, a write-protected file, a full disk) is reported through
   // QVK_Error_Handler while error trapping is on, and raised otherwise; the old file stays whole.
   bool Serialize();
+  // The same save for a caller that tells the operator itself: 0, or the errno of the failing
+  // step (ENOENT without a file name).
+  int Save_File() const;
+  // Makes the change and saves. When the save fails, or the change raises an error, the document
+  // is put back as it was before the change, so it never holds what its file does not: 0, or
+  // the errno of the failed save.
+  int Change_And_Save(const std::function<void()>& change);
+  // The document is a race result this program can go on with: its root is `race` and it has the
+  // `heats`, `results` and `lastfile` that adding an entry and closing the race write into.
+  bool Is_Race_Result() const;
+  // The file name Serialize writes.
+  const std::string& File_Name() const { return file_name_; }
   // The whole document as XML text.
   std::string XML() const;
 
@@ -68,9 +81,20 @@ class Class_Zevarine_result_XML {
   // The entry's video file and frame; "" and 0 when the heat has no such competitor.
   void Read_Competitor_node(const std::string& HeatID, const std::string& competitor,
                             std::string& Video_file, int16_t& Video_frame) const;
-  // Replaces the entry's elapsed time, video file and video frame, then saves. Changes nothing
-  // and shows "Override failed!" when there is no such entry or it lacks one of the three.
-  void Override_Competitor_Node(const std::string& HeatID, const std::string& competitor,
+  // Whether the heat has an entry of the competitor, and its video file and frame texts, each
+  // empty when the entry lacks it.
+  bool Find_Competitor_node(const std::string& HeatID, const std::string& competitor,
+                            std::string& Video_file, std::string& Video_frame) const;
+  // Writes the entry's elapsed time, video file and video frame, adding any of the three that it
+  // lacks in the entry's order; error 91 when there is no such entry. Does not save.
+  void Complete_Competitor_Node(const std::string& HeatID, const std::string& competitor,
+                                const std::string& Elapsed_Time, const std::string& VideoFile,
+                                const std::string& VideoFrame);
+  // Replaces the entry's elapsed time, video file and video frame, then saves: true when saved.
+  // Changes nothing and shows "Override failed!" when there is no such entry or it lacks one of
+  // the three, and when the save fails (then with the file and the reason; the document keeps
+  // the earlier entry, as its file does).
+  bool Override_Competitor_Node(const std::string& HeatID, const std::string& competitor,
                                 const std::string& Elapsed_Time, const std::string& Delta_Time,
                                 const std::string& Place, const std::string& VideoFile,
                                 const std::string& VideoFrame);

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <future>
 #include <memory>
+#include <pugixml.hpp>
 
 #include "marathon/heat_plan.h"
+#include "platform/encoding.h"
 #include "tests/marathon/marathon_env.h"
 
 namespace zv::test {
@@ -17,11 +19,14 @@ class FrontOffice : public Marathon_Test {
   std::string Status(Form_Zevarine_marathon& form) {
     return form.findChild<QLabel*>("Label_fodf_status")->text().toStdString();
   }
-  // A plan of `heats` heats, heat 1 named.
-  static std::string Plan_Bytes(int heats, const std::string& name) {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Zevarine_marathon_file>"
-        "<event_name>Front race</event_name>";
+  // A plan of `heats` heats, heat 1 named, as UTF-8 text under the declaration given (Latin-1
+  // when none is).
+  static std::string Plan_Bytes(int heats, const std::string& name,
+                                const std::string& declaration = "iso-8859-1",
+                                const std::string& more = {}) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"" + declaration +
+                      "\"?>\r\n<Zevarine_marathon_file>" + more +
+                      "<event_name>Front race</event_name>";
     for (int n = 1; n <= heats; ++n) {
       xml += "<heat id=\"" + std::to_string(n) + "\"><heat_num>F" + std::to_string(n) +
              "</heat_num><heat_name>" + (n == 1 ? name : std::string()) +
@@ -39,6 +44,7 @@ TEST_F(FrontOffice, CopyTable) {
     std::optional<std::string> source_bytes;
     std::string message;
     bool copied;
+    std::string name = {};
   };
   const std::string good = Plan_Bytes(60, "Copied");
   const std::vector<Case> cases{
@@ -49,6 +55,13 @@ TEST_F(FrontOffice, CopyTable) {
        source + " is not a valid marathon plan, nothing copied", false},
       {"a good plan", good, source + " copied into this PC!", true},
       {"a plan of 30 heats", Plan_Bytes(30, "Thirty"), source + " copied into this PC!", true},
+      {"a UTF-8 plan", Plan_Bytes(60, "V\xC3\xA4ttern \xCE\xA9", "UTF-8"),
+       source + " copied into this PC!", true, "V\xC3\xA4ttern \xCE\xA9"},
+      {"a UTF-8 plan with a name outside Latin-1",
+       Plan_Bytes(60, "V\xC3\xA4ttern", "UTF-8", "<\xCE\xA9/>"),
+       source + " cannot be written back without loss, nothing copied", false},
+      {"Latin-1 bytes declared UTF-8", Utf8_To_Latin1(Plan_Bytes(60, "V\xC3\xA4ttern", "UTF-8")),
+       source + " is not a valid marathon plan, nothing copied", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,6 +80,9 @@ TEST_F(FrontOffice, CopyTable) {
       EXPECT_EQ(form.Name_Box(1)->text(), "Local plan");
     } else {
       EXPECT_EQ(form.Heat_Box(1)->text(), "F1");
+      if (!c.name.empty()) {
+        EXPECT_EQ(form.Name_Box(1)->text().toStdString(), c.name);
+      }
       EXPECT_NE(form.findChild<QLabel*>("Label_lastmodified")->text(), "");
       // A later edit is saved, no restart needed.
       Type(form.Name_Box(2), "Later");
@@ -75,6 +91,14 @@ TEST_F(FrontOffice, CopyTable) {
       ASSERT_EQ(saved.Load(g_Marathon_XML_File), Heat_Plan::Load_Result::Loaded);
       EXPECT_EQ(saved.Value(2, "heat_name"), "Later");
       EXPECT_EQ(saved.Value(1, "heat_num"), "F1");
+      // The file holds heat 1's name as it came, in the encoding it declares.
+      const std::string bytes = Read_File(g_Marathon_XML_File);
+      pugi::xml_document doc;
+      ASSERT_TRUE(
+          doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_latin1));
+      EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", 0), 0u);
+      EXPECT_EQ(doc.select_node("//heat[@id='1']/heat_name").node().child_value(),
+                form.Name_Box(1)->text().toStdString());
     }
     g_Ending = true;
     Unload_Window(&form);

@@ -122,6 +122,172 @@ TEST_F(HeatPlan, APlanLackingHeatsIsCompletedAndADamagedOneKeptAsItIs) {
   EXPECT_EQ(Read_File(g_Marathon_XML_File), damaged);
 }
 
+// A plan of three heats as UTF-8 text: the race, heat 1's name and anything more inside the root.
+std::string Plan_Text(const std::string& declaration, const std::string& race,
+                      const std::string& name, const std::string& more = {}) {
+  std::string xml =
+      declaration + "<Zevarine_marathon_file>" + more + "<event_name>" + race + "</event_name>";
+  for (int n = 1; n <= 3; ++n) {
+    xml += "<heat id=\"" + std::to_string(n) + "\"><heat_num>H" + std::to_string(n) +
+           "</heat_num><heat_name>" + (n == 1 ? name : std::string()) +
+           "</heat_name><heat_highcompetitor/><heat_start/></heat>";
+  }
+  return xml + "</Zevarine_marathon_file>";
+}
+
+std::string Utf16_With_Mark(const std::string& utf8) {
+  const QString text = QString::fromStdString(utf8);
+  std::string bytes = "\xFF\xFE";
+  for (const QChar c : text) {
+    bytes += static_cast<char>(c.unicode() & 0xFF);
+    bytes += static_cast<char>(c.unicode() >> 8);
+  }
+  return bytes;
+}
+
+// The saved file, read on its own: Latin-1 bytes under a declaration that says so.
+pugi::xml_document Read_Latin1_Plan(const std::string& bytes) {
+  pugi::xml_document doc;
+  EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"", 0), 0u) << bytes;
+  EXPECT_TRUE(doc.load_buffer(bytes.data(), bytes.size(),
+                              pugi::parse_default | pugi::parse_comments, pugi::encoding_latin1));
+  return doc;
+}
+
+// Plans written elsewhere in other encodings come in whole and are written back as ISO-8859-1
+// holding the same text; one that cannot be written back without loss, or whose bytes are not
+// what it declares, is left on the disk untouched and the grid works without it.
+TEST_F(HeatPlan, PlansOfAnyEncodingKeepTheirText) {
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string race = "V\xC3\xA4ttern runt";      // Vättern runt
+  const std::string asa = "\xC3\x85sa \xCE\xA9";       // Åsa Ω
+  const std::string euro = "\xE2\x82\xAC \xC3\x85sa";  // € Åsa
+  enum class Outcome { Kept_Text, Not_Writable, Damaged };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Outcome outcome;
+    std::string name;
+    const char* extra_element;
+  };
+  const std::vector<Case> cases{
+      {"UTF-8 as declared", Plan_Text(utf8, race, asa), Outcome::Kept_Text, asa, nullptr},
+      {"UTF-8 without a declaration", Plan_Text("", race, asa), Outcome::Kept_Text, asa, nullptr},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + Plan_Text(utf8, race, asa),
+       Outcome::Kept_Text, asa, nullptr},
+      {"ISO-8859-1",
+       Utf8_To_Latin1(
+           Plan_Text("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", race, "\xC3\x85sa")),
+       Outcome::Kept_Text, "\xC3\x85sa", nullptr},
+      {"Windows-1252",
+       Utf8_To_Cp1252(Plan_Text("<?xml version='1.0' encoding='windows-1252'?>", race, euro)),
+       Outcome::Kept_Text, euro, nullptr},
+      {"UTF-16 with a byte-order mark",
+       Utf16_With_Mark(Plan_Text("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", race, asa)),
+       Outcome::Kept_Text, asa, nullptr},
+      {"a Latin-1 letter in an element name",
+       Plan_Text(utf8, race, asa, "<anteckning_\xC3\xA4>x</anteckning_\xC3\xA4>"),
+       Outcome::Kept_Text, asa, "anteckning_\xC3\xA4"},
+      {"an element name outside Latin-1",
+       Plan_Text(utf8, race, asa, "<\xCE\xA9note>x</\xCE\xA9note>"), Outcome::Not_Writable, "",
+       nullptr},
+      {"an attribute name outside Latin-1", Plan_Text(utf8, race, asa, "<note \xCE\xA9=\"1\"/>"),
+       Outcome::Not_Writable, "", nullptr},
+      {"a comment outside Latin-1", Plan_Text(utf8, race, asa, "<!-- \xCE\xA9 -->"),
+       Outcome::Not_Writable, "", nullptr},
+      {"Latin-1 bytes under a UTF-8 declaration", Utf8_To_Latin1(Plan_Text(utf8, race, "x")),
+       Outcome::Damaged, "", nullptr},
+      {"an encoding unknown here",
+       Plan_Text("<?xml version=\"1.0\" encoding=\"x-unknown\"?>", race, asa), Outcome::Damaged, "",
+       nullptr},
+  };
+  // Without a plan, leaving a box and closing the window each say there is none.
+  dialogs.Allow_Message("No Marathon file! (smf)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write_Bytes(g_Marathon_XML_File, c.bytes);
+    if (c.outcome == Outcome::Not_Writable) {
+      dialogs.Expect_Message(g_Marathon_XML_File +
+                             " cannot be written back without loss, it is kept as it is");
+    } else if (c.outcome == Outcome::Damaged) {
+      dialogs.Expect_Message(g_Marathon_XML_File +
+                             " is not a valid marathon plan, it is kept as it is");
+    }
+    Form_Zevarine_marathon& form = Registration();
+    dialogs.Verify();
+    if (c.outcome == Outcome::Kept_Text) {
+      ASSERT_TRUE(form.Plan_Present());
+      EXPECT_EQ(form.findChild<QLineEdit*>("Text_racename")->text().toStdString(), race);
+      EXPECT_EQ(form.Name_Box(1)->text().toStdString(), c.name);
+      Type(form.Name_Box(2), QString::fromUtf8("\xC3\x96 \xCE\xA9"));  // Ö Ω
+      Leave(form.Name_Box(2));
+      const std::string bytes = Read_File(g_Marathon_XML_File);
+      const pugi::xml_document saved = Read_Latin1_Plan(bytes);
+      EXPECT_EQ(std::string(saved.select_node("//event_name").node().child_value()), race);
+      EXPECT_EQ(std::string(saved.select_node("//heat[@id='1']/heat_name").node().child_value()),
+                c.name);
+      EXPECT_EQ(std::string(saved.select_node("//heat[@id='2']/heat_name").node().child_value()),
+                "\xC3\x96 \xCE\xA9");
+      if (c.extra_element) {
+        EXPECT_EQ(std::string(saved.document_element().child(c.extra_element).child_value()), "x");
+      }
+      Heat_Plan again;
+      EXPECT_EQ(again.Load(g_Marathon_XML_File), Heat_Plan::Load_Result::Loaded);
+      EXPECT_EQ(again.Value(2, "heat_name"), "\xC3\x96 \xCE\xA9");
+    } else {
+      EXPECT_FALSE(form.Plan_Present());
+      Leave(form.Name_Box(1));
+      EXPECT_TRUE(Read_File(g_Marathon_XML_File) == c.bytes);
+    }
+    g_Ending = true;
+    Unload_Window(&form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ending = false;
+    if (c.outcome != Outcome::Kept_Text) {
+      EXPECT_TRUE(Read_File(g_Marathon_XML_File) == c.bytes);
+    }
+    EXPECT_TRUE(errors.empty());
+  }
+}
+
+// Whatever a damaged copy holds, bytes taken as a plan load, are written back, and load again
+// as the same plan.
+TEST_F(HeatPlan, EveryDamageOfAPlanIsRefusedOrWrittenBackWhole) {
+  const std::string good = Plan_Text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
+                                     "V\xC3\xA4ttern", "\xC3\x85sa \xCE\xA9", "<note a=\"1\"/>");
+  int taken = 0;
+  int refused = 0;
+  for (size_t at = 0; at < good.size(); ++at) {
+    for (const char byte : {'\xE4', '\xCE', '\xC3', '\x80', '\xFF', '\0', '<', '"', 'i'}) {
+      std::string damaged = good;
+      damaged[at] = byte;
+      if (Heat_Plan::Check(damaged) != Heat_Plan::Check_Result::Plan) {
+        ++refused;
+        continue;
+      }
+      ++taken;
+      SCOPED_TRACE("byte " + std::to_string(at) +
+                   " := " + std::to_string(static_cast<unsigned char>(byte)));
+      Heat_Plan plan;
+      ASSERT_EQ(plan.Load_Bytes(damaged), Heat_Plan::Load_Result::Loaded);
+      const std::optional<std::string> written = plan.File_Bytes();
+      ASSERT_TRUE(written);
+      Heat_Plan again;
+      ASSERT_EQ(again.Load_Bytes(*written), Heat_Plan::Load_Result::Loaded);
+      EXPECT_EQ(again.Event_name(), plan.Event_name());
+      // The plan's own heats, and one that loading added.
+      for (int heat = 1; heat <= 4; ++heat) {
+        for (const char* element : {"heat_num", "heat_name", "heat_highcompetitor", "heat_start"}) {
+          ASSERT_EQ(again.Value(heat, element), plan.Value(heat, element)) << heat << element;
+        }
+      }
+      ASSERT_TRUE(again.Writable());
+    }
+  }
+  EXPECT_GT(taken, 0);
+  EXPECT_GT(refused, 0);
+}
+
 TEST_F(HeatPlan, FindHeatFromCompetitor) {
   Heat_Plan plan;
   plan.Create_Zevarine_Marathon_File("now");

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "marathon/marathon_ui.h"
+#include "platform/ini_file.h"
 #include "platform/key_state.h"
 #include "platform/twips.h"
 #include "tests/marathon/marathon_env.h"
@@ -132,6 +134,53 @@ TEST_F(RegistrationWindow, HiddenStartDoesNothingAndHiddenStopSavesAndRefills) {
             std::string::npos);
   EXPECT_EQ(form.Name_Box(2)->text(), "Women");
   EXPECT_TRUE(errors.empty());
+}
+
+// The front-office folder's path is shown whole when it fits and otherwise by its start and end
+// around an ellipsis, inside the frame and the window, which still fits a 1024 x 768 screen; the
+// label keeps the whole path for the drive status.
+TEST_F(RegistrationWindow, TheFrontOfficePathIsShownWithinTheWindow) {
+  const std::string deep = "/srv/front_office/" + std::string(60, 'x') + "/race_2017/final_plan";
+  // Without a plan, closing the window says so.
+  dialogs.Allow_Message("No Marathon file! (smf)");
+  for (const std::string& path :
+       {std::string("/srv/front_office/marathon"), std::string("/"), deep}) {
+    SCOPED_TRACE(path);
+    Write_Ini("Canoe", "fo_data_folder", path, g_Ini_File);
+    dialogs.Expect_Message("No Marathon XML file found!");
+    Form_Zevarine_marathon& form = Registration();
+    auto* label = form.findChild<marathon_ui::Elided_Label*>("Label_fodf");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), path);
+    const std::string shown = label->Shown_Text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->Shown_Text()),
+              label->contentsRect().width());
+    if (path == deep) {
+      const std::string ellipsis = "\xE2\x80\xA6";
+      const size_t at = shown.find(ellipsis);
+      ASSERT_NE(at, std::string::npos) << shown;
+      EXPECT_GE(at, 8u) << shown;
+      EXPECT_EQ(path.rfind(shown.substr(0, at), 0), 0u) << shown;
+      const std::string tail = shown.substr(at + ellipsis.size());
+      EXPECT_GE(tail.size(), 12u) << shown;
+      EXPECT_EQ(path.substr(path.size() - tail.size()), tail) << shown;
+    } else {
+      EXPECT_EQ(shown, path);
+    }
+    // Inside its frame, the frame inside the window, and the window on a 1024 x 768 screen.
+    const QWidget* frame = label->parentWidget();
+    EXPECT_LE(label->geometry().right(), frame->contentsRect().right());
+    const QRect in_window(frame->mapTo(&form, QPoint(0, 0)), frame->size());
+    EXPECT_TRUE(form.rect().contains(in_window));
+    const QLabel* status = form.findChild<QLabel*>("Label_fodf_status");
+    EXPECT_LT(label->geometry().right(), status->geometry().left());
+    EXPECT_LE(form.frameGeometry().width(), 1024);
+    EXPECT_LE(form.frameGeometry().height(), 768);
+    g_Ending = true;
+    Unload_Window(&form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ending = false;
+  }
 }
 
 }  // namespace

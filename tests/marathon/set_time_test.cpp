@@ -53,9 +53,21 @@ class SetTime : public Marathon_Test {
     window->Set_slider_value(field);
     Slider_play_Scroll();
   }
+  // Presses "Set time". A duplicate dialog that no On_Dialog waits for fails the test and is
+  // answered "Do nothing", so a test never hangs on it.
   void Set_Time(const char* competitor) {
     Competitor()->setText(competitor);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [this] {
+      auto* dialog = dynamic_cast<frm_dualentry*>(Loaded_Window("frm_dualentry"));
+      if (dialog_expected_ || !dialog || !dialog->isVisible()) return;
+      ADD_FAILURE() << "an unexpected duplicate-entry dialog";
+      Click(*dialog, "CancelButton");
+    });
+    guard.start(0);
     QTest::mouseClick(Settime().findChild<QPushButton*>("Command_XML"), Qt::LeftButton);
+    dialog_expected_ = false;
   }
   pugi::xml_node Entry(pugi::xml_document& doc, const char* nbr) {
     doc.load_file(Settime().Temp_Result_File().c_str());
@@ -66,6 +78,7 @@ class SetTime : public Marathon_Test {
   }
   // Runs `steps` on the duplicate dialog once it is up.
   void On_Dialog(std::function<void(frm_dualentry&)> steps) {
+    dialog_expected_ = true;
     QTimer::singleShot(0, [steps] {
       auto* dialog = dynamic_cast<frm_dualentry*>(Loaded_Window("frm_dualentry"));
       ASSERT_NE(dialog, nullptr);
@@ -75,6 +88,39 @@ class SetTime : public Marathon_Test {
   }
   static void Click(frm_dualentry& dialog, const char* button) {
     QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+  }
+  // The plan, the main window and a marathon recording open in it, heat 1's row clicked. The
+  // set-time window comes up with the recording; `loaded` is what it says of the temporary file.
+  std::string Open_Marathon(const std::string& loaded = "Created a new Marathon result file") {
+    Write_Plan();
+    Load_Shown();
+    const std::string path = Make_Marathon_Recording("Marathon_Heat1_.qv3");
+    dialogs.Expect_Message(loaded);
+    window->Handle_Open_File(path);
+    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    return path;
+  }
+  // The temporary file's entries, read on their own: competitor number, file and field.
+  std::vector<std::string> Entries() {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file((folder_ / "ZevarineMarathon_Temp.xml").c_str()));
+    std::vector<std::string> entries;
+    for (const pugi::xpath_node& n : doc.select_nodes("//competitor")) {
+      entries.push_back(std::string(n.node().attribute("nbr").value()) + " " +
+                        n.node().child_value("video_file") + " " +
+                        n.node().child_value("video_frame"));
+    }
+    return entries;
+  }
+  bool dialog_expected_ = false;
+  // A temporary result file with these entries in heat "M1".
+  void Write_Temp_File(const std::string& competitors) {
+    Write_Bytes(
+        folder_ / "ZevarineMarathon_Temp.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><race><raceinfo><lastfile>false"
+        "</lastfile></raceinfo><heats><heat id=\"M1\" name=\"Men\" start_time=\"14:30:00\"/>"
+        "</heats><results><result id=\"M1\">" +
+            competitors + "</result></results></race>");
   }
 };
 
@@ -222,7 +268,7 @@ TEST_F(SetTime, AnEarlierEntryInAnotherRecordingIsShownAndLeft) {
 TEST_F(SetTime, ClosingMovesTheFileToItsStampedNameAndNeverOverAnother) {
   Fake_Clock clock;
   clock.Set_Now(2017, 6, 20, 17, 30, 5);
-  dialogs.Expect_Message("Created a new Marathon result file");
+  Open_Marathon();
   Frm_Zevarine_Marathon_settime& settime = Settime();
   Set_Time("12");
   EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
@@ -274,12 +320,182 @@ TEST_F(SetTime, ADamagedTemporaryFileIsSetAside) {
 
 TEST_F(SetTime, NoCompetitorIsRefusedWithoutStartingTheGuard) {
   Fake_Clock clock;
-  dialogs.Expect_Message("Created a new Marathon result file");
-  Settime();
+  Open_Marathon();
   dialogs.Expect_Message("No competitor entered!");
   Set_Time("  ");
   Set_Time("5");
   EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+}
+
+// "Set time" with no recording open says so and stores nothing; a later one, with a recording,
+// is taken. An entry that lacks its recording (as such a click once left) takes the next time of
+// that competitor in its place; one whose field does not read is a duplicate like any other.
+TEST_F(SetTime, AnEntryNeedsARecording) {
+  struct Case {
+    const char* what;
+    std::string seeded;  // competitor 9's entry in the temporary file, before the program starts
+    bool duplicate;
+  };
+  const std::vector<Case> cases{
+      {"nothing", "", false},
+      {"an entry with no recording nor field", "<competitor nbr=\"9\"><elapsed_time/></competitor>",
+       false},
+      {"an entry with an empty recording",
+       "<competitor nbr=\"9\"><elapsed_time>1</elapsed_time><video_file/><video_frame>0004"
+       "</video_frame></competitor>",
+       false},
+      {"an entry whose field does not read",
+       "<competitor nbr=\"9\"><elapsed_time>1</elapsed_time><video_file>old.qv3</video_file>"
+       "<video_frame>abc</video_frame></competitor>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fake_Clock clock;
+    clock.Set_Tick(100000);
+    if (!c.seeded.empty()) Write_Temp_File(c.seeded);
+    const std::string path = Open_Marathon(
+        c.seeded.empty() ? "Created a new Marathon result file"
+                         : "Loaded existing Marathon results file\r\n1 Competitor entries");
+    Show_Field(3);
+    const std::vector<std::string> before = Entries();
+
+    window->item_close_Click();
+    ASSERT_FALSE(g_Video_File->File_open());
+    ASSERT_TRUE(Settime().isVisible());
+    dialogs.Expect_Message("No file open!");
+    Set_Time("9");
+    dialogs.Verify();
+    EXPECT_EQ(Entries(), before);
+
+    // The refusal did not start the two seconds: the next click, with the recording, counts.
+    window->Handle_Open_File(path);
+    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    Show_Field(5);
+    if (c.duplicate) {
+      On_Dialog([this](frm_dualentry& dialog) {
+        dialogs.Expect_Message("New result saved");
+        Click(dialog, "Override");
+      });
+    }
+    Set_Time("9");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"9 " + path + " 0005"});
+    EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+    EXPECT_TRUE(errors.empty());
+
+    g_Ending = true;
+    for (QWidget* w : Loaded_Windows()) Unload_Window(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ending = false;
+    g_Video_File->Close_File();
+    fs::remove(folder_ / "ZevarineMarathon_Temp.xml");
+  }
+}
+
+// An override whose save fails (the temporary file write-protected) says so plainly, never
+// "New result saved", and the earlier entry stays, in the file and in the window; a new entry
+// whose save fails is not kept either. Once the file can be written, both go through.
+TEST_F(SetTime, ASaveThatFailsNeverSaysSaved) {
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
+  const std::string path = Open_Marathon();
+  const fs::path temp = folder_ / "ZevarineMarathon_Temp.xml";
+  Show_Field(3);
+  Set_Time("7");
+  ASSERT_EQ(Entries(), std::vector<std::string>{"7 " + path + " 0003"});
+
+  fs::permissions(temp, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string bytes = Read_File(temp);
+  Show_Field(7);
+  clock.Advance(2000);
+  On_Dialog([this](frm_dualentry& dialog) {
+    dialogs.Expect_Message_Containing("Override failed!");
+    Click(dialog, "Override");
+  });
+  Set_Time("7");
+  dialogs.Verify();
+  clock.Advance(2000);
+  dialogs.Expect_Message_Containing("could not be saved");
+  Set_Time("8");
+  dialogs.Verify();
+  EXPECT_TRUE(Read_File(temp) == bytes);
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+  EXPECT_TRUE(errors.empty());
+
+  fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write);
+  clock.Advance(2000);
+  On_Dialog([this](frm_dualentry& dialog) {
+    // The window still holds the earlier entry's field.
+    Click(dialog, "Command_show_old");
+    EXPECT_EQ(window->Slider_value(), 3);
+    dialogs.Expect_Message("New result saved");
+    Click(dialog, "Override");
+  });
+  Set_Time("7");
+  clock.Advance(2000);
+  Set_Time("8");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"7 " + path + " 0007", "8 " + path + " 0007"}));
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+  EXPECT_TRUE(errors.empty());
+}
+
+// A temporary file that is XML but not a race result is refused at loading, as one that does
+// not read: set aside under a name of its own, named in the message, and a new file started, in
+// which times are taken and which closes.
+TEST_F(SetTime, ATemporaryFileThatIsNoRaceResultIsSetAside) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;
+  };
+  const std::vector<Case> cases{
+      {"an empty race", "<race/>", " is not a race result"},
+      {"another document", "<?xml version=\"1.0\"?><a/>", " is not a race result"},
+      {"a race without results", "<race><raceinfo><lastfile/></raceinfo><heats/></race>",
+       " is not a race result"},
+      {"a cut file", "<race><heats>", " could not be read"},
+  };
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
+  const std::string path = Open_Marathon();
+  const fs::path temp = folder_ / "ZevarineMarathon_Temp.xml";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unload_Window(&Settime());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& item : fs::directory_iterator(folder_.path())) {
+      if (item.path().filename().string().rfind("ZevarineMarathon_Temp", 0) == 0 ||
+          item.path().filename().string().rfind("MarathonResults", 0) == 0) {
+        fs::remove(item.path());
+      }
+    }
+    Write_Bytes(temp, c.bytes);
+    dialogs.Expect_Message_Containing("The Marathon result file " + temp.string() + c.why +
+                                      "; it is kept as " + temp.string() + ".unreadable-");
+    dialogs.Expect_Message("Created a new Marathon result file");
+    Settime();
+    dialogs.Verify();
+    int aside = 0;
+    for (const auto& item : fs::directory_iterator(folder_.path())) {
+      if (item.path().filename().string().rfind("ZevarineMarathon_Temp.xml.unreadable-", 0) == 0) {
+        ++aside;
+        EXPECT_EQ(Read_File(item.path()), c.bytes);
+      }
+    }
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(Label("Label_num_competitors")->text(), "0 entries");
+
+    clock.Advance(2000);
+    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    Show_Field(3);
+    Set_Time("4");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"4 " + path + " 0003"});
+    dialogs.Expect_Message("The result file is now closed");
+    QTest::mouseClick(Settime().findChild<QPushButton*>("Command_close"), Qt::LeftButton);
+    dialogs.Verify();
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
+    EXPECT_TRUE(errors.empty());
+  }
 }
 
 }  // namespace
