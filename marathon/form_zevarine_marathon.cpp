@@ -30,6 +30,7 @@
 #include "marathon/marathon_ui.h"
 #include "marathon/start_time.h"
 #include "platform/dialogs.h"
+#include "platform/ini_file.h"
 #include "platform/dynlib.h"
 #include "platform/exit.h"
 #include "platform/native_path.h"
@@ -547,7 +548,7 @@ void Form_Zevarine_marathon::Save_Marathon_File() {
     if (err == Heat_Plan::Not_Writable) {
       MsgBox(g_Marathon_XML_File + " cannot be written back without loss, it is kept as it is");
     } else if (err != 0) {
-      Raise(Vb_Error_From_Errno(err));
+      MsgBox(Write_Failure_Text(g_Marathon_XML_File, err));
     }
   });
 }

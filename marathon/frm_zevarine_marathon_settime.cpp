@@ -23,6 +23,7 @@
 #include "marathon/start_time.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/ini_file.h"
 #include "platform/native_path.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
@@ -308,8 +309,8 @@ bool Frm_Zevarine_Marathon_settime::Result_File_Ready() {
 }
 
 void Frm_Zevarine_Marathon_settime::Say_Not_Saved(int err) {
-  MsgBox("The Marathon result file " + m_Result_XML.File_Name() + " could not be saved (" +
-         Vb_Error_Description(Vb_Error_From_Errno(err)) + "); nothing is stored");
+  MsgBox("The Marathon result file could not be saved; nothing is stored.\r\n" +
+         Write_Failure_Text(m_Result_XML.File_Name(), err));
 }
 
 void Frm_Zevarine_Marathon_settime::Add_Marathon_XML() {
@@ -388,8 +389,8 @@ void Frm_Zevarine_Marathon_settime::Command_find_heat_Click() {
 void Frm_Zevarine_Marathon_settime::Command_close_Click() {
   if (!Result_File_Ready()) return;
   if (const int err = m_Result_XML.Change_And_Save([&] { m_Result_XML.lastFile("true"); })) {
-    MsgBox("The Marathon result file " + m_Result_XML.File_Name() + " could not be saved (" +
-           Vb_Error_Description(Vb_Error_From_Errno(err)) + "); it stays open");
+    MsgBox("The Marathon result file could not be saved; it stays open.\r\n" +
+           Write_Failure_Text(m_Result_XML.File_Name(), err));
     return;
   }
   const std::string name =

@@ -155,7 +155,8 @@ void Form_Zevarine_marathon::Copy_XML_file() {
         break;
     }
     if (const int err = Replace_Whole_File(Native_Path(g_Marathon_XML_File).string(), bytes)) {
-      Raise(Vb_Error_From_Errno(err));
+      MsgBox(Write_Failure_Text(g_Marathon_XML_File, err) + " Nothing copied.");
+      return;
     }
     m_Marathon_File_Found = true;
     Load_Marathon_file();

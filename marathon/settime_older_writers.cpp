@@ -171,8 +171,9 @@ void Frm_Zevarine_Marathon_settime::Serialize_Marathon_DOM() {
     const std::string bytes = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n" +
                               To_Latin1_With_References(out.str()) + "\r\n";
     if (const int err =
-            Replace_Whole_File(Native_Path(g_Marathon_Results_XML_File).string(), bytes))
-      Raise(Vb_Error_From_Errno(err));
+            Replace_Whole_File(Native_Path(g_Marathon_Results_XML_File).string(), bytes)) {
+      MsgBox(Write_Failure_Text(g_Marathon_Results_XML_File, err));
+    }
   });
 }
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QString>
+#include <climits>
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -342,6 +344,31 @@ int Replace_Whole_File(const std::string& file, const std::string& bytes) {
 
 int Replace_Folder_Entry(const std::string& file, const std::string& bytes) {
   return Replace_File(file, bytes, Link_Rule::Replace_Entry);
+}
+
+std::string Write_Failure_Text(const std::string& file, int err) {
+  const fs::path path = Native_Path(file);
+  const std::string folder = path.parent_path().string();
+  const std::string not_written = "\r\n" + path.string() + " was not written.";
+  switch (err) {
+    case EROFS: return "The folder " + folder + " is read-only!" + not_written;
+    case EACCES:
+    case EPERM: {
+      struct stat facts {};
+      if (::stat(path.c_str(), &facts) == 0 && (facts.st_mode & 0222) == 0) {
+        return path.string() + " is write-protected!" + not_written;
+      }
+      return "No permission to write into the folder " + folder + "!" + not_written;
+    }
+    case ENOSPC:
+    case EDQUOT: return "The disk of " + folder + " is full!" + not_written;
+    case ENOENT:
+    case ENOTDIR: return "Can't find the folder " + folder + "!" + not_written;
+    case ENAMETOOLONG:
+      return "The file name is too long: at most " + std::to_string(NAME_MAX) +
+             " bytes are allowed!" + not_written;
+    default: return std::string(std::strerror(err)) + "!" + not_written;
+  }
 }
 
 }  // namespace zv

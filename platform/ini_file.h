@@ -43,4 +43,9 @@ int Replace_Whole_File(const std::string& file, const std::string& bytes);
 // entry of that name is replaced, a link included, never the file a link points to elsewhere.
 int Replace_Folder_Entry(const std::string& file, const std::string& bytes);
 
+// Why a file could not be written, in the operator's words, for the errno one of the writers
+// above returned: a read-only folder, a full disk or a missing permission is the operator's to
+// mend, and a bare error number names none of them.
+std::string Write_Failure_Text(const std::string& file, int err);
+
 }  // namespace zv

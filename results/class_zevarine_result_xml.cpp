@@ -165,7 +165,11 @@ void Class_Zevarine_result_XML::XML_Filename(const std::string& name) { file_nam
 bool Class_Zevarine_result_XML::Serialize() {
   return Trapped(Serialize_Place, [&]() -> bool {
     if (file_name_.empty()) Raise(vberr::Path_File_Access_Error);
-    if (const int err = Save_File()) Raise(Vb_Error_From_Errno(err));
+    // A folder that cannot be written into is the operator's to mend, said in words.
+    if (const int err = Save_File()) {
+      MsgBox(Write_Failure_Text(file_name_, err));
+      return false;
+    }
     return true;
   });
 }

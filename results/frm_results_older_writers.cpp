@@ -32,7 +32,8 @@ void Frm_results::Export_XML_file() {
     facts.computer_name = Get_Computer_Name();
     facts.rows = Row_Texts();
     if (const int err = Replace_Folder_Entry(path.string(), Heat_Result_Xml_Bytes(facts))) {
-      Raise(Vb_Error_From_Errno(err));
+      MsgBox(Write_Failure_Text(path.string(), err));
+      return;
     }
     Show_Export_Mess();
   });
@@ -60,7 +61,8 @@ void Frm_results::Export_LIF_file() {
     if (g_Video_File && g_Video_File->File_open()) g_Event_Name = g_Video_File->Event_name();
     const std::string bytes = Utf8_To_Cp1252(Result_Lif_Text(Heat(), rows));
     if (const int err = Replace_Folder_Entry(path.string(), bytes)) {
-      Raise(Vb_Error_From_Errno(err));
+      MsgBox(Write_Failure_Text(path.string(), err));
+      return;
     }
     Show_Export_Mess();
   });

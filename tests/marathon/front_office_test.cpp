@@ -107,6 +107,30 @@ TEST_F(FrontOffice, CopyTable) {
   }
 }
 
+// A local plan that cannot be written: the copy says why in words, and the plan stays as it was.
+TEST_F(FrontOffice, ACopyThatCannotBeWrittenSaysWhy) {
+  const std::string source = (fo_folder / "marathon.xml").string();
+  Write_Bytes(source, Plan_Bytes(60, "Copied"));
+  Write_Bytes(g_Marathon_XML_File, Plan_Bytes(60, "Local plan"));
+  Form_Zevarine_marathon& form = Registration();
+  const std::string local_loaded = Read_File(g_Marathon_XML_File);
+  std::filesystem::permissions(g_Marathon_XML_File, std::filesystem::perms::owner_read);
+  errors.clear();
+  dialogs.Expect_Message(g_Marathon_XML_File + " is write-protected!\r\n" + g_Marathon_XML_File +
+                         " was not written. Nothing copied.");
+  form.Copy_XML_file();
+  dialogs.Verify();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Read_File(g_Marathon_XML_File) == local_loaded);
+  EXPECT_EQ(form.Name_Box(1)->text(), "Local plan");
+  std::filesystem::permissions(g_Marathon_XML_File, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  g_Ending = true;
+  Unload_Window(&form);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  g_Ending = false;
+}
+
 TEST_F(FrontOffice, ASilentShareIsNotReady) {
   // A mount table that does not answer until the test is over, as a hung share.
   auto release = std::make_shared<std::promise<void>>();

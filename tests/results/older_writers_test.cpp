@@ -176,13 +176,14 @@ TEST_F(Older_Writers_Window, HeatResultDocumentNamedByTheRecordingsHeatNumber) {
   EXPECT_EQ(test::Read_Bytes(file), Heat_Result_Xml_Bytes(facts));
   EXPECT_EQ(Message(), "Exported results to file:\n" + file.string());
 
-  // A save that fails is reported and never announced.
+  // A save that fails says why and is never announced.
   env_.Control<QWidget>("Frm_export_mess")->setVisible(false);
   test::Trapped_Reports reports;
   g_Export_Folder = (out_ / "missing").string();
+  env_.dialogs.Expect_Message_Containing("Can't find the folder " + g_Export_Folder + "!");
   w.Export_XML_file();
-  ASSERT_EQ(reports.reports.size(), 1u);
-  EXPECT_EQ(reports.reports[0].procedure, "Export_XML_file of Form Frm_results");
+  env_.dialogs.Verify();
+  EXPECT_TRUE(reports.reports.empty());
   EXPECT_EQ(Message(), "");
 }
 

@@ -202,23 +202,28 @@ TEST_F(Result_Document_Test, LoadingKeepsContentDropsLineBreaksAndAnEmptyDocumen
   EXPECT_EQ(test::Error_Of([&] { loaded.Capture_Host("x"); }), 91);
 }
 
-TEST_F(Result_Document_Test, FailedSaveIsReportedAndLeavesTheOldFileWhole) {
+// A protected file or a missing folder is the operator's to mend and is said in words; a document
+// that was never given a file name is the program's fault and goes to the error report.
+TEST_F(Result_Document_Test, FailedSaveIsSaidAndLeavesTheOldFileWhole) {
   test::Trapped_Reports errors;
   doc_.Initialize_DOM();
   const fs::path target = folder_.path() / "locked.xml";
   Write_Bytes(target, "old bytes");
   fs::permissions(target, fs::perms::owner_read);
   doc_.XML_Filename(target.string());
+  dialogs_.Expect_Message(target.string() + " is write-protected!\r\n" + target.string() +
+                          " was not written.");
   EXPECT_FALSE(doc_.Serialize());
-  doc_.XML_Filename((folder_.path() / "no-such-folder" / "x.xml").string());
+  const fs::path missing = folder_.path() / "no-such-folder";
+  doc_.XML_Filename((missing / "x.xml").string());
+  dialogs_.Expect_Message_Containing("Can't find the folder " + missing.string() + "!");
   EXPECT_FALSE(doc_.Serialize());
+  dialogs_.Verify();
+  EXPECT_TRUE(errors.reports.empty());
   doc_.XML_Filename("");
   EXPECT_FALSE(doc_.Serialize());
-  ASSERT_EQ(errors.reports.size(), 3u);
-  for (const auto& report : errors.reports) {
-    EXPECT_EQ(report.procedure, "Serialize of Class Module Class_Zevarine_result_XML");
-  }
-  EXPECT_EQ(errors.reports[0].number, 70);
+  ASSERT_EQ(errors.reports.size(), 1u);
+  EXPECT_EQ(errors.reports[0].procedure, "Serialize of Class Module Class_Zevarine_result_XML");
   EXPECT_EQ(Read_Bytes(target), "old bytes");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }

@@ -4,6 +4,10 @@
 #include "results/result_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -250,9 +254,11 @@ TEST_F(Result_Export_Test, WriteProtectedTargetsAreLeftUntouched) {
   Export(false);
   env_.dialogs.Verify();
   EXPECT_EQ(g_Last_Export_File, (out_ / "ZQ_Result_HeatH7.csv").string());
+  // The document's own save finds the protected file: said in words, not as a fault.
+  env_.dialogs.Expect_Message_Containing("ZQ_Result_Heat5.xml is write-protected!");
   Export(true);
-  ASSERT_EQ(errors.reports.size(), 1u);
-  EXPECT_EQ(errors.reports[0].procedure, "Serialize of Class Module Class_Zevarine_result_XML");
+  env_.dialogs.Verify();
+  EXPECT_TRUE(errors.reports.empty());
   EXPECT_EQ(Message(), "");
   EXPECT_EQ(Read_Bytes(out_ / "ZQ_Result_HeatH7.csv"), "earlier");
   EXPECT_EQ(Read_Bytes(out_ / "ZQ_Result_Heat5.xml"), "earlier");
@@ -269,16 +275,38 @@ TEST_F(Result_Export_Test, AFailedWriteIsNeverReportedAsDone) {
   env_.dialogs.Verify();
   EXPECT_TRUE(fs::is_directory(out_ / "ZQ_Result_HeatH7.csv"));
   EXPECT_TRUE(errors.reports.empty());
-  // A file name longer than the file system allows: reported, nothing written.
+  // A file name longer than the file system allows: said with its limit, nothing written.
   Set_Vk_Down(vk::MENU, true);
   env_.dialogs.Expect_Input("Give alternative export file name", std::string(300, 'n'));
+  env_.dialogs.Expect_Message_Containing("The file name is too long: at most 255 bytes");
   Export(false);
   env_.dialogs.Verify();
   Set_Vk_Down(vk::MENU, false);
-  ASSERT_EQ(errors.reports.size(), 1u);
-  EXPECT_EQ(errors.reports[0].procedure, "Export_CSV_file of Form Frm_results");
+  EXPECT_TRUE(errors.reports.empty());
   EXPECT_EQ(Message(), "");
   EXPECT_EQ(Files(), std::vector<std::string>{"ZQ_Result_HeatH7.csv"});
+}
+
+// An export folder on a file system mounted read-only (a write-locked card, a share mounted
+// so): each format says so in words, and nothing is left in the folder.
+TEST_F(Result_Export_Test, AReadOnlyExportFolderIsSaidSo) {
+  test::Trapped_Reports errors;
+  Open_Heat("Heat5_1.qv3", {{3, 62300}});
+  if (::mount("tmpfs", out_.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+    GTEST_SKIP() << "no read-only mount can be made here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{out_};
+  for (const bool xml : {false, true}) {
+    env_.dialogs.Expect_Message_Containing("The folder " + out_.string() + " is read-only!");
+    Export(xml);
+    env_.dialogs.Verify();
+    EXPECT_EQ(Message(), "") << xml;
+  }
+  EXPECT_TRUE(errors.reports.empty());
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(Result_Export_Test, NamesNearTheFileSystemsLimitAreWritten) {
