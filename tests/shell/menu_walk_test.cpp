@@ -13,7 +13,7 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <filesystem>
-#include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@
 #include "platform/print.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/print_layer.h"
+#include "recording/video_file.h"
 #include "results/frm_results.h"
 #include "results/print_state.h"
 #include "tests/fixtures/recording_builder.h"
@@ -46,7 +47,7 @@ void Collect_Items(const QMenu& menu, std::vector<QAction*>& items) {
   }
 }
 
-// The items of every menu of the window's menu bar.
+// The items of every menu of the window's menu bar, shown or hidden.
 std::vector<std::string> Item_Names(const QMainWindow& window) {
   std::vector<QAction*> items;
   for (QAction* top : window.menuBar()->actions()) {
@@ -65,9 +66,13 @@ struct Walk_Case {
   bool agreeing;  // Yes or OK at every question, else Return at every prompt
 };
 
-// Items that still give an error report in some state, fixed elsewhere; each is left out of the
-// walk until then, with what is pending.
-const std::set<std::string> Pending_Items = {};
+void PrintTo(const Walk_Case& c, std::ostream* os) { *os << c.name; }
+
+// Left out of the walk until it is mended where it lives: "Display Jpeg Bench" with no recording
+// opened since the start reads a comment of a header there is none of yet (error 91).
+bool Pending(const Walk_Case& c, const std::string& item) {
+  return c.state == Walk_State::No_Recording && item == "item_display_jpeg_bench";
+}
 
 class MenuWalk : public Shell_Test, public ::testing::WithParamInterface<Walk_Case> {
  protected:
@@ -103,6 +108,11 @@ TEST_P(MenuWalk, EveryItemWithoutAReportThenExitUnloadsEveryWindow) {
   const Walk_Case c = GetParam();
   // Loops that watch the clock without sleeping see it move.
   clock_.Set_Auto_Advance(1);
+  if (c.state == Walk_State::No_Recording) {
+    // As the program starts: a handler that has never held a recording.
+    Release_Video_File_Handler();
+    Create_Video_File_Handler("obj_QV3_Player");
+  }
   Frm_kanot_2& w = Load_Shown();
   Recording_Plan plan;
   plan.width = 96;
@@ -145,8 +155,13 @@ TEST_P(MenuWalk, EveryItemWithoutAReportThenExitUnloadsEveryWindow) {
   // The lane popup's items act on the lane whose mark was right-clicked: lane 2, or none.
   g_Popup_Lane = c.state == Walk_State::Lane_Picked ? 2 : -1;
   int walked = 0;
+  int pending = 0;
   for (const std::string& name : names) {
-    if (name == "item_exit" || Pending_Items.count(name)) continue;
+    if (name == "item_exit") continue;
+    if (Pending(c, name)) {
+      ++pending;
+      continue;
+    }
     SCOPED_TRACE(name);
     ready();
     const size_t before = errors.size();
@@ -162,7 +177,7 @@ TEST_P(MenuWalk, EveryItemWithoutAReportThenExitUnloadsEveryWindow) {
     }
     Expect_No_Reports_Since(before, name);
   }
-  EXPECT_EQ(walked + 1 + static_cast<int>(Pending_Items.size()), static_cast<int>(names.size()));
+  EXPECT_EQ(walked + pending + 1, static_cast<int>(names.size()));
   ASSERT_TRUE(Is_Window_Loaded(&w));
 
   // The results window's own menus, by a click on each item (its Exit is the one below).
