@@ -30,6 +30,10 @@ const char* Selrect_Element(const std::string& pos) {
 
 }  // namespace
 
+bool Cls_XML_header::Has_Stream_rotated(int16_t Stream) const {
+  return static_cast<bool>(Find(*m_DOM, Stream_Child(Stream, "b_stream_rotated")));
+}
+
 bool Cls_XML_header::Stream_rotated(int16_t Stream) const {
   return Get<Letters>(*m_DOM, Stream_Child(Stream, "b_stream_rotated"));
 }

@@ -261,6 +261,9 @@ class Cls_XML_header {
 
   // ==== Stream headers (stream_header[@id=Stream], id matched as exact decimal text). No trap
   // unless noted. Switches are "t"/"f" (read true for "t" or "Y").
+  // Whether the header holds that stream's header with its rotation switch: recordings of this
+  // program carry none, so a rotation command asks before it writes.
+  bool Has_Stream_rotated(int16_t Stream) const;
   bool Stream_rotated(int16_t Stream) const;  // b_stream_rotated
   void Stream_rotated(int16_t Stream, bool rotated);
   bool Stream_Active(int16_t Stream) const;  // b_stream_active

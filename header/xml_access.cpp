@@ -115,8 +115,7 @@ std::string Query::XPath() const {
   return xpath_;
 }
 
-pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
-                      std::source_location where) {
+pugi::xml_node Find(const pugi::xml_document& doc, const Query& query, std::source_location where) {
   pugi::xml_node found;
   const Number_Text id(query.id_);
   switch (query.shape_) {
@@ -172,6 +171,12 @@ pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
       break;
     }
   }
+  return found;
+}
+
+pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
+                      std::source_location where) {
+  const pugi::xml_node found = Find(doc, query, where);
   if (!found) Raise(vberr::Object_Variable_Not_Set, {}, where);
   return found;
 }

@@ -65,8 +65,8 @@ class Query {
   friend Query Lane_Child(int16_t heat, int16_t lane, std::string_view name);
   friend Query Record_Child(std::string_view record, int16_t id, std::string_view name);
   friend Query Record(std::string_view record, int16_t id);
-  friend pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
-                               std::source_location where);
+  friend pugi::xml_node Find(const pugi::xml_document& doc, const Query& query,
+                             std::source_location where);
 
   Shape shape_;
   // The names are views: the forms are made from fixed names (literals) and used at once.
@@ -93,7 +93,11 @@ Query Record_Child(std::string_view record, int16_t id, std::string_view name);
 // "//record[@id='id']": the record itself (an animation line).
 Query Record(std::string_view record, int16_t id);
 
-// The first node the query selects, in document order. Error 91 when it selects nothing.
+// The first node the query selects, in document order; an empty node when it selects nothing
+// (for the few readers that ask whether an element is there before they touch it).
+pugi::xml_node Find(const pugi::xml_document& doc, const Query& query,
+                    std::source_location where = std::source_location::current());
+// The same, with error 91 when it selects nothing.
 pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
                       std::source_location where = std::source_location::current());
 

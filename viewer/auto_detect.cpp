@@ -140,12 +140,10 @@ void Auto_Detect(bool Continue) {
     cls_VideoFile_handler* file = Open_Recording();
     if (!g_Viewer_window || !file) return;
     QPointer<Form_Auto_detect> form(&Auto_Detect_Form());
-    int32_t start = 1;
-    if (Continue) {
-      start = int32_t{m_Auto_Detect_Field} + 1;
-    } else {
-      Setup_Lanes_Auto_Detect();
-    }
+    // Continue resumes at the field after the last run's; with no run on this recording yet
+    // that is field 1, and the lanes are set up as a start sets them up.
+    const int32_t start = Continue ? int32_t{m_Auto_Detect_Field} + 1 : 1;
+    if (!Continue || m_Auto_Lane_Count == 0) Setup_Lanes_Auto_Detect();
     if (m_Auto_Lane_Count == 0) return;
     g_Auto_Halt_On_Hit = form->Check_halt_on_hit();
     g_Auto_Detect_Running = true;
@@ -272,6 +270,14 @@ void item_auto_detect_Click() {
     } else {
       form.hide();
     }
+    if (Open_Recording()) New_Graphics();
+  });
+}
+
+void Auto_Detect_Window_Closed() {
+  Trapped("Form_QueryUnload of Form Form_Auto_detect", [] {
+    if (!g_Viewer_window || !g_Viewer_window->Checked("item_auto_detect")) return;
+    g_Viewer_window->Set_checked("item_auto_detect", false);
     if (Open_Recording()) New_Graphics();
   });
 }

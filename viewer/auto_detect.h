@@ -41,7 +41,8 @@ inline HSV_Colour m_Goal_HSL_Min;
 
 void Setup_Lanes_Auto_Detect();
 void Test_Auto_Lanes(bool All_Lanes);
-// Steps through the recording from field 1 (or on from where the last run stopped) testing
+// Steps through the recording from field 1 (or on from where the last run stopped; from field 1,
+// the lanes set up, when nothing has run on the recording yet) testing
 // every field, until the last field, a hit with "Halt on Autodetect hit", a key or mouse button
 // held, or the recording or the window going away. A run asked for while one runs is ignored.
 void Auto_Detect(bool Continue);
@@ -54,6 +55,9 @@ void Draw_Goal_HSL();
 
 // The main window's commands.
 void item_auto_detect_Click();
+// The auto-detect window closed (its close box, or its unload): the "Auto detect" mark goes
+// off with it and the top delimiter is no longer drawn, so the next click shows the window.
+void Auto_Detect_Window_Closed();
 void item_auto_for_frame_Click();
 void item_test_auto_lanes_Click();
 void item_setup_auto_Click();

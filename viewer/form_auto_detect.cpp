@@ -656,6 +656,7 @@ void Form_Auto_detect::closeEvent(QCloseEvent* event) {
                  frame.y() * Twips_Per_Pixel, 0, 0);
   Store_Trigger_levels();
   event->accept();
+  Auto_Detect_Window_Closed();
 }
 
 void Form_Auto_detect::changeEvent(QEvent* event) {

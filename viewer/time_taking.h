@@ -32,7 +32,7 @@ void Check_within_lanes(float x, float y);
 // The lane key of a Windows key code: 0-9, keypad 0-9, F10-F12 (10 to 12); nothing for others.
 std::optional<int16_t> Lane_Of_Key(int KeyCode);
 
-// The lane popup's commands, on g_Popup_Lane.
+// The lane popup's commands, on g_Popup_Lane; nothing while no lane is picked (-1).
 void item_set_time_Click();
 void item_set_time_plus_Click();
 void item_set_did_not_finish_Click();

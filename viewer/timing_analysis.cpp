@@ -162,9 +162,14 @@ void Timing_Method_Analyze() {
 void Timing_Increment_analyze() {
   Trapped("item_timing_increment_analyze_Click of Form frm_kanot_2", [] {
     if (!g_Viewer_window || !Open_File()) return;
+    // The first step is measured from the first field, whatever field was on screen: a
+    // recording opens on its winner's field, and a step from there to field 2 is no step.
+    const int32_t first = g_Viewer_window->Slider_min();
+    g_Viewer_window->Set_slider_value(first);
+    Slider_play_Scroll();
     int64_t a = m_Frame_Time.m_Elapsed_Mill;
     const int32_t last = g_Viewer_window->Slider_max();
-    for (int32_t field = g_Viewer_window->Slider_min() + 1; field <= last; ++field) {
+    for (int32_t field = first + 1; field <= last; ++field) {
       g_Viewer_window->Set_slider_value(field);
       Slider_play_Scroll();
       const int64_t now = m_Frame_Time.m_Elapsed_Mill;

@@ -38,8 +38,8 @@ void Timing_Analyze();
 // "Timing_method_analyze": the first field of every frame shown in turn until the frame-count
 // and the time-stamp methods disagree ("Timing mis-match!").
 void Timing_Method_Analyze();
-// "Timing Increment analyze": every field shown in turn, "Timing increment error!" for each step
-// of the elapsed time that is not 20 ms.
+// "Timing Increment analyze": every field shown in turn from the slider's first, "Timing
+// increment error!" for each step of the elapsed time that is not 20 ms.
 void Timing_Increment_analyze();
 
 }  // namespace zv

@@ -12,6 +12,7 @@
 #include "core/formatting.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "header/cls_xml_header.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
@@ -23,12 +24,22 @@ namespace zv {
 
 namespace {
 
+const char* const No_Stream_Description_Text =
+    "This recording holds no stream description, so its rotation cannot be set. Nothing was "
+    "written.";
+
 // The start tick Run_time counts from; nothing sets it.
 int32_t m_Run_Start_Mill = 0;
 
 void Set_Rotated(bool value, const char* procedure) {
   Trapped(procedure, [value] {
     if (!g_Video_File || !g_Video_File->File_open()) return;
+    // Recordings of this program carry no stream description, and the capture side owns its
+    // layout: such a recording is told so and left as it is.
+    if (!g_Video_File->Header().Has_Stream_rotated(1)) {
+      MsgBox(No_Stream_Description_Text, vbOKOnly);
+      return;
+    }
     g_Video_File->rotated(value);
   });
 }

@@ -9,8 +9,8 @@
 namespace zv {
 
 // Debug menu "Set rotated" > "True" / "False": the recording's rotation flag of stream 1,
-// written into the file. A recording without that stream header is reported through the error
-// handler and left as it was. Nothing while no recording is open.
+// written into the file. A recording without that stream header (every recording this program
+// writes) gets a plain message and is left as it was. Nothing while no recording is open.
 void item_rot_true_Click();
 void item_rot_false_Click();
 // Debug menu "Rotated": toggles its check mark and m_Rotated_Layout, and arranges the window.

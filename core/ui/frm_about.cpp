@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,8 +16,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
+#include <functional>
 #include <optional>
-#include <utility>
 
 #include "core/error_trap.h"
 #include "core/file_utils.h"
@@ -39,11 +40,7 @@ namespace {
 
 int Pixels(double twips) { return Twips_To_Pixels(twips); }
 
-std::function<void()>& Specials_Hook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
+const char* const Main_Window_Name = "Frm_kanot_2";
 const char* const Userapp_Prefix = "User appdata at: ";
 
 // A label that tells its owner of a click, with whether Ctrl went with it.
@@ -119,8 +116,6 @@ QLabel* Named_Label(QWidget* parent, const char* name, QLabel* label = nullptr) 
 }
 
 }  // namespace
-
-void Set_Show_Specials_Hook(std::function<void()> hook) { Specials_Hook() = std::move(hook); }
 
 frmAbout::frmAbout() : QMainWindow(nullptr) {
   setObjectName(QStringLiteral("frmAbout"));
@@ -315,7 +310,11 @@ void frmAbout::Label_userapp_Click() {
 
 void frmAbout::Picture_company_Click(bool ctrl_held) {
   if (!(ctrl_held || Ctrl_Down())) return;
-  if (Specials_Hook()) Specials_Hook()();
+  // The main window is reached by its name, as every window of the program is, and its hidden
+  // menu is shown for good.
+  QWidget* main = Loaded_Window(Main_Window_Name);
+  QMenu* specials = main ? main->findChild<QMenu*>(QStringLiteral("menu_specials")) : nullptr;
+  if (specials) specials->menuAction()->setVisible(true);
 }
 
 }  // namespace zv

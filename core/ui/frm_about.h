@@ -8,9 +8,8 @@
 // title bar unloads it.
 
 #include <QMainWindow>
-#include <cstdint>
 #include <QPixmap>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,10 +22,6 @@ namespace zv {
 // The program's pictures by name, as the executable's bitmap resources were: "ZEVARINE_LOGGA",
 // the product logo of 200 x 109 pixels. None for an unknown name.
 std::optional<QPixmap> Program_Picture(const std::string& name);
-
-// The main window registers how its hidden "Specials" menu is shown; until then a Ctrl-click on
-// the company picture shows nothing.
-void Set_Show_Specials_Hook(std::function<void()> hook);
 
 class frmAbout : public QMainWindow {
   Q_OBJECT
@@ -68,6 +63,8 @@ class frmAbout : public QMainWindow {
   void item_video_sources_Click();
   void item_audio_sources_Click() {}
   void Label_userapp_Click();
+  // With Ctrl held (given, or down in the key table): the loaded main window's "menu_specials"
+  // shown, found by the window's name; nothing while no main window is loaded.
   void Picture_company_Click(bool ctrl_held);
 
  private:

@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -39,13 +41,11 @@ class AboutTest : public ::testing::Test {
       urls_.push_back(url);
       return true;
     });
-    Set_Show_Specials_Hook([this] { ++specials_shown_; });
   }
   void TearDown() override {
     dialogs_.Verify();
     if (QWidget* about = Loaded_Window("frmAbout")) Unload_Window(about);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Set_Show_Specials_Hook({});
     Set_Url_Opener(previous_opener_);
     Release_All_Vk();
     g_Compiled = false;
@@ -65,7 +65,6 @@ class AboutTest : public ::testing::Test {
   Fake_Clock clock_;
   Scripted_Dialogs dialogs_;
   std::vector<std::string> urls_;
-  int specials_shown_ = 0;
   Url_Opener previous_opener_;
 };
 
@@ -100,16 +99,36 @@ TEST_F(AboutTest, LabelsWithErrorTrapping) {
   EXPECT_EQ(Text("Lbl_fourcc"), "DV fourcc: dvsd");
 }
 
+// A window loaded under the main window's name, with its hidden "Specials" menu: the about box
+// finds it as it finds the real one.
+class Stand_In_Main final : public QMainWindow {
+ public:
+  Stand_In_Main() {
+    setObjectName(QStringLiteral("Frm_kanot_2"));
+    specials = menuBar()->addMenu(QStringLiteral("Specials"));
+    specials->setObjectName(QStringLiteral("menu_specials"));
+    specials->menuAction()->setVisible(false);
+    Window_Loaded(this);
+  }
+  ~Stand_In_Main() override { Window_Unloaded(this); }
+  bool Specials_Shown() const { return specials->menuAction()->isVisible(); }
+  QMenu* specials;
+};
+
 TEST_F(AboutTest, CtrlClickOnTheCompanyPictureShowsSpecials) {
   QLabel* company = Child<QLabel>("Picture_company");
-  QTest::mouseClick(company, Qt::LeftButton);
-  EXPECT_EQ(specials_shown_, 0);
+  // No main window loaded: nothing to show, and nothing fails.
   QTest::mouseClick(company, Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_EQ(specials_shown_, 1);
+  Stand_In_Main main;
+  QTest::mouseClick(company, Qt::LeftButton);
+  EXPECT_FALSE(main.Specials_Shown());
+  QTest::mouseClick(company, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_TRUE(main.Specials_Shown());
   // The held Ctrl key, as the key table knows it, counts too.
+  main.specials->menuAction()->setVisible(false);
   Set_Vk_Down(vk::CONTROL, true);
   QTest::mouseClick(company, Qt::LeftButton);
-  EXPECT_EQ(specials_shown_, 2);
+  EXPECT_TRUE(main.Specials_Shown());
 }
 
 TEST_F(AboutTest, CtrlClickOnFormShowsDebugAndAPlainClickHidesIt) {

@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QWheelEvent>
 #include <csignal>
 
 #include "core/settings.h"
+#include "core/ui/frm_about.h"
 #include "results/frm_results.h"
 #include "shell/field_slider.h"
 #include "shell/screen_choice.h"
@@ -358,6 +361,25 @@ TEST_F(MainWindow, CtrlClickOnHelpShowsSpecialsForGood) {
   EXPECT_TRUE(Shown(w, "menu_specials"));
   emit help->aboutToShow();
   EXPECT_TRUE(Shown(w, "menu_specials"));
+}
+
+TEST_F(MainWindow, CtrlClickOnTheAboutBoxCompanyPictureShowsSpecials) {
+  Frm_kanot_2& w = Load_Shown();
+  ASSERT_FALSE(Shown(w, "menu_specials"));
+  w.Menu_Click("item_about");
+  frmAbout& about = Form<frmAbout>();
+  ASSERT_TRUE(about.isVisible());
+  QLabel* company = about.findChild<QLabel*>(QStringLiteral("Picture_company"));
+  ASSERT_NE(company, nullptr);
+  QTest::mouseClick(company, Qt::LeftButton);
+  EXPECT_FALSE(Shown(w, "menu_specials"));
+  QTest::mouseClick(company, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_TRUE(Shown(w, "menu_specials"));
+  // It stays on show after the about box is hidden.
+  QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("Command_OK")), Qt::LeftButton);
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_TRUE(Shown(w, "menu_specials"));
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, MisbehaveReportsADivisionByZeroEvenWithoutTrapping) {

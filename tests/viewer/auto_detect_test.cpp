@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -241,6 +242,50 @@ TEST_F(AutoDetect, RunHaltsOnTheBowAndTimesThatMarksLane) {
     EXPECT_EQ(m_Auto_Detect_Field, 50);
     g_Video_File->Close_File();
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(AutoDetect, ContinueWithNothingRunYetStartsAtFieldOneWithTheLanesSetUp) {
+  Open_Heat({40, 42}, 19, {10, 12}, 21);
+  Auto_Detect_Recording_Opened();
+  Marks(1);
+  Check("Check_set_times_auto", true);
+  Click("Command_Continue_Auto");
+  // Through the whole recording: each bow's lane gets the field where its bow met the line.
+  EXPECT_EQ(m_Auto_Detect_Field, 50);
+  EXPECT_EQ(m_Auto_Lane_Count, 4);
+  EXPECT_EQ(Lane_All_Heats_Array[3].GoalField, 37);
+  EXPECT_EQ(Lane_All_Heats_Array[1].GoalField, 41);
+  EXPECT_EQ(Lane_All_Heats_Array[2].GoalField, 0);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(AutoDetect, ClosingTheWindowTakesTheMarkAndTheDelimiterAway) {
+  Open_Heat({40, 42});
+  g_Video_File->Hdr_spare1("50");
+  g_Video_File->Read_Top_Delimiter();
+  g_Show_Goalline = false;
+  const int32_t blue = Colour(0, 0, 255);
+  // The delimiter's picture row 50, on the 720 x 576 picture box: row 240.
+  const auto delimiter = [this] { return Box_Pixel(360, 240); };
+  ASSERT_TRUE(Viewer_menu_command("item_auto_detect"));
+  ASSERT_NE(Auto_Detect_Form_If_Loaded(), nullptr);
+  EXPECT_TRUE(Auto_Detect_Form().isVisible());
+  EXPECT_TRUE(window_.Checked("item_auto_detect"));
+  EXPECT_EQ(delimiter(), blue);
+
+  // The window's close box.
+  EXPECT_TRUE(Auto_Detect_Form().close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Auto_Detect_Form_If_Loaded(), nullptr);
+  EXPECT_FALSE(window_.Checked("item_auto_detect"));
+  EXPECT_NE(delimiter(), blue);
+
+  // The next click shows it again, with the delimiter.
+  ASSERT_TRUE(Viewer_menu_command("item_auto_detect"));
+  EXPECT_TRUE(Auto_Detect_Form().isVisible());
+  EXPECT_TRUE(window_.Checked("item_auto_detect"));
+  EXPECT_EQ(delimiter(), blue);
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -141,6 +141,22 @@ TEST_F(TimeTaking, PopupCommandsOnTheLaneTheClickPicked) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(TimeTaking, PopupCommandsWithoutAPickedLaneDoNothing) {
+  Store(3, 61440, 9, 2);
+  Show(3);
+  g_Popup_Lane = -1;
+  const std::string bytes = Read_Bytes(path_);
+  for (const char* item : {"item_set_time", "item_set_time_plus", "item_set_did_not_finish",
+                           "item_set_did_not_start", "item_set_disq", "item_clear_lane"}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(Viewer_menu_command(item));
+    dialogs_.Verify();  // not even the override question
+    EXPECT_EQ(Read_Bytes(path_), bytes);
+    EXPECT_EQ(g_Lanes[3].time(), 61440);
+    EXPECT_TRUE(errors_.empty());
+  }
+}
+
 TEST_F(TimeTaking, ClearThisLaneAsksFirstAndKeepsTheMarksOnCancel) {
   g_Video_File->Lanes_locked(true);
   Store(3, Time_DNS, 9, 0);
@@ -361,9 +377,9 @@ TEST_F(TimeTaking, TopDelimiterWriteThatFailsSaysNothingIsSet) {
 TEST_F(TimeTaking, DeltaReferenceMovesOnlyForTheFirstRealTime) {
   Show(3);
   m_Delta_Reference_Mill = 12345;
-  Viewer_menu_command("item_set_time");  // no popup lane: nothing picked, error 9
-  EXPECT_EQ(Error_Numbers(), std::vector<int32_t>{9});
-  errors_.clear();
+  Viewer_menu_command("item_set_time");  // no popup lane: nothing picked, nothing done
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(m_Delta_Reference_Mill, 12345);
   Slider_play_KeyDown('1', 0);  // the first real time
   EXPECT_EQ(m_Delta_Reference_Mill, 62000);
   Show(5);

@@ -183,6 +183,40 @@ TEST_F(TimingAnalysis, MethodAndIncrementChecks) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(TimingAnalysis, IncrementCheckMeasuresFromTheFirstFieldWhateverIsOnScreen) {
+  struct Case {
+    const char* name;
+    std::vector<size_t> skips;  // from each of these slots on, the capture times 40 ms later
+    int32_t on_screen;          // the field shown when the check starts
+    int errors;
+  };
+  const Case cases[] = {
+      {"regular, on its first field", {}, 1, 0},
+      {"regular, on its result field", {}, 9, 0},  // where a recording with a time opens
+      {"regular, on its last field", {}, 16, 0},
+      {"one gap, on its result field", {3}, 9, 1},  // frame 3 to 4: one step of 60 ms
+      {"two gaps, on its last field", {3, 5}, 16, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recording_Builder rec = Make_Recording(Plan(8));
+    for (size_t from : c.skips) {
+      for (size_t i = from; i < rec.frame_slots.size(); ++i) rec.frame_slots[i].capture_time += 40;
+    }
+    Open(rec);
+    window_.Set_checked("item_timing_framecount", false);
+    Show(c.on_screen);
+    for (int i = 0; i < c.errors; ++i) dialogs_.Expect_Message("Timing increment error!");
+    ASSERT_TRUE(Viewer_menu_command("item_timing_increment_analyze"));
+    dialogs_.Verify();
+    EXPECT_EQ(dialogs_.Count_Messages("Timing increment error!"), c.errors);
+    EXPECT_EQ(window_.slider_value, 16);
+    dialogs_.Reset();
+    g_Video_File->Close_File();
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(TimingAnalysis, ClipboardPrintAndHide) {
   Open_Deltas(std::vector<int32_t>(5, 40));
   Timing_Analyze();

@@ -80,7 +80,7 @@ TEST_F(Viewer_Options, RotatedTwiceReturnsToTheFirstState) {
   EXPECT_EQ(window_.layouts_arranged, 2);
 }
 
-TEST_F(Viewer_Options, SetRotatedWritesStreamOneOrReportsItsAbsence) {
+TEST_F(Viewer_Options, SetRotatedWritesStreamOneOrSaysItHasNone) {
   test::Recording_Builder with_stream = test::Make_Recording(test::Small_Plan(2));
   const std::string end = "</QVK_header>";
   with_stream.xml.replace(with_stream.xml.rfind(end), end.size(),
@@ -99,14 +99,22 @@ TEST_F(Viewer_Options, SetRotatedWritesStreamOneOrReportsItsAbsence) {
 
   const std::string plain = recording_.Open(test::Make_Recording(test::Small_Plan(2)), "p.qv3");
   const std::string before = Read_Whole(plain);
-  item_rot_true_Click();
-  ASSERT_EQ(recording_.reports.size(), 1u);
-  EXPECT_EQ(recording_.reports[0].number, 91);
-  EXPECT_EQ(recording_.reports[0].procedure, "item_rot_true_Click of Form frm_kanot_2");
+  // A recording of this program has no stream description: a plain message for either item,
+  // no error report, nothing written.
+  const std::string none =
+      "This recording holds no stream description, so its rotation cannot be set. Nothing was "
+      "written.";
+  dialogs_.Expect_Message(none);
+  dialogs_.Expect_Message(none);
+  EXPECT_TRUE(Viewer_menu_command("item_rot_true"));
+  EXPECT_TRUE(Viewer_menu_command("item_rot_false"));
+  dialogs_.Verify();
+  EXPECT_TRUE(recording_.reports.empty());
   g_Video_File->Close_File();
   EXPECT_EQ(Read_Whole(plain), before);
-  item_rot_false_Click();  // nothing open: nothing to write, nothing reported
-  EXPECT_EQ(recording_.reports.size(), 1u);
+  item_rot_false_Click();  // nothing open: nothing to write, nothing said, nothing reported
+  dialogs_.Verify();
+  EXPECT_TRUE(recording_.reports.empty());
 }
 
 TEST_F(Viewer_Options, TimerReadoutShowsFiveLines) {
