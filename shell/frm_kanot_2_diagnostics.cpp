@@ -132,8 +132,11 @@ void Frm_kanot_2::item_computer_model_Click() {
 }
 
 void Frm_kanot_2::item_display_jpeg_bench_Click() {
-  Trapped("item_display_jpeg_bench_Click of Form frm_kanot_2",
-          [] { MsgBox(g_Video_File ? g_Video_File->File_comment1() : std::string(), vbOKOnly); });
+  Trapped("item_display_jpeg_bench_Click of Form frm_kanot_2", [this] {
+    // The handler keeps the last header it read: only an open recording has a comment to show.
+    if (!Check_File_Open()) return;
+    MsgBox(g_Video_File->File_comment1(), vbOKOnly);
+  });
 }
 
 void Frm_kanot_2::item_sizes_Click() {

@@ -68,12 +68,6 @@ struct Walk_Case {
 
 void PrintTo(const Walk_Case& c, std::ostream* os) { *os << c.name; }
 
-// Left out of the walk until it is mended where it lives: "Display Jpeg Bench" with no recording
-// opened since the start reads a comment of a header there is none of yet (error 91).
-bool Pending(const Walk_Case& c, const std::string& item) {
-  return c.state == Walk_State::No_Recording && item == "item_display_jpeg_bench";
-}
-
 class MenuWalk : public Shell_Test, public ::testing::WithParamInterface<Walk_Case> {
  protected:
   void SetUp() override {
@@ -155,13 +149,8 @@ TEST_P(MenuWalk, EveryItemWithoutAReportThenExitUnloadsEveryWindow) {
   // The lane popup's items act on the lane whose mark was right-clicked: lane 2, or none.
   g_Popup_Lane = c.state == Walk_State::Lane_Picked ? 2 : -1;
   int walked = 0;
-  int pending = 0;
   for (const std::string& name : names) {
     if (name == "item_exit") continue;
-    if (Pending(c, name)) {
-      ++pending;
-      continue;
-    }
     SCOPED_TRACE(name);
     ready();
     const size_t before = errors.size();
@@ -177,7 +166,7 @@ TEST_P(MenuWalk, EveryItemWithoutAReportThenExitUnloadsEveryWindow) {
     }
     Expect_No_Reports_Since(before, name);
   }
-  EXPECT_EQ(walked + pending + 1, static_cast<int>(names.size()));
+  EXPECT_EQ(walked + 1, static_cast<int>(names.size()));
   ASSERT_TRUE(Is_Window_Loaded(&w));
 
   // The results window's own menus, by a click on each item (its Exit is the one below).
