@@ -97,8 +97,9 @@ void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
           }
           position = RGB_video_adress(n);
           m_Sample_Decoded = false;
-          // A slot outside the recording's frames, or cut short by the end of the file, is read
-          // as nothing: the frame shows as corrupt, and the next good slot reads normally.
+          // A slot outside the recording's frames, cut short by the end of the file, or with a
+          // damaged area descriptor, is read as nothing: the frame shows as corrupt, and the
+          // next good slot reads normally.
           m_Sample_Complete = false;
           m_Sample_Area_Read = false;
           if (n >= 1 && n <= m_Num_RGB_Frames && m_Fd >= 0) {
