@@ -69,6 +69,7 @@ TEST_F(Correction_Frame_Test, ControlsCaptionsAndTipsAsDesigned) {
   EXPECT_EQ(env_.Text("Lbl_Minus"), "-");
   EXPECT_FALSE(env_.Control("Lbl_Minus")->isVisibleTo(env_.window));
   EXPECT_EQ(Text_Colour("Lbl_Minus"), QColor(192, 0, 0));
+  ASSERT_NE(env_.Control("Lbl_correction_beyond"), nullptr);
   EXPECT_FALSE(env_.Control("Lbl_correction_beyond")->isVisibleTo(env_.window));
   const char* tips[] = {"Hours", "Minutes", "Seconds", "Seconds/100"};
   for (const char* boxes : {"Lbl_hms", "Lbl_hms_correction", "Lbl_hms_corrected"}) {
@@ -117,7 +118,9 @@ TEST_F(Correction_Frame_Test, TheThreeTimesInTheirBoxes) {
     EXPECT_EQ(Boxes("Lbl_hms_corrected"), c.corrected_boxes);
     const bool beyond = c.correction > Frm_results::Correction_Limit ||
                         c.correction < -Frm_results::Correction_Limit;
-    EXPECT_EQ(env_.Control("Lbl_correction_beyond")->isVisibleTo(env_.window), beyond);
+    const QWidget* mark = env_.Control("Lbl_correction_beyond");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->isVisibleTo(env_.window), beyond);
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(Text_Colour("Lbl_hms_correction_" + std::to_string(k)),
                 c.minus ? QColor(255, 0, 0) : QColor(0, 0, 255));

@@ -107,6 +107,10 @@ class Start_Correction_Test : public test::Shell_Test {
     return text;
   }
   std::string Cell(int row, Column column) const { return Results().Cell(row, column); }
+  bool Shown(const std::string& name) const {
+    const QWidget* control = Control(name);
+    return control && control->isVisible();
+  }
 
   // What a second handler reads from the recording.
   static int32_t Stored_Correction(const std::string& path) {
@@ -548,7 +552,7 @@ TEST_F(Start_Correction_Test, AnyStoredCorrectionShowsAndStepsSoundly) {
     EXPECT_EQ(g_Heat_Start_Correction, c.in_force);
     EXPECT_EQ(Boxes("Lbl_hms_correction"), c.boxes);
     EXPECT_EQ(Control("Lbl_Minus")->isVisible(), c.minus);
-    EXPECT_EQ(Control("Lbl_correction_beyond")->isVisible(), c.beyond);
+    EXPECT_EQ(Shown("Lbl_correction_beyond"), c.beyond);
     EXPECT_EQ(Boxes("Lbl_hms_corrected"), Day_Boxes(int64_t{36000000} + c.in_force));
     for (size_t row = 0; row < Two_Lanes.size(); ++row) {
       const int64_t corrected = int64_t{Two_Lanes[row].time} - c.in_force;
@@ -573,7 +577,7 @@ TEST_F(Start_Correction_Test, AnyStoredCorrectionShowsAndStepsSoundly) {
             static_cast<int32_t>((int64_t{Two_Lanes[0].time} - c.after_click) % 86400000), false));
     if (c.written) {
       EXPECT_EQ(Stored_Correction(path), c.after_click);
-      EXPECT_FALSE(Control("Lbl_correction_beyond")->isVisible());
+      EXPECT_FALSE(Shown("Lbl_correction_beyond"));
     } else {
       EXPECT_TRUE(test::Read_Bytes(path) == bytes);
       EXPECT_EQ(Boxes("Lbl_hms_correction"), c.boxes);
