@@ -107,24 +107,23 @@ std::vector<uint8_t> Encode_RGB_Sample(const RGB_Sample& s) {
 
 namespace {
 
-// The fixed part and descriptor of a slot into the record; the area emptied. False, with the
-// record untouched, for a descriptor that does not describe a one-dimensional area from element
-// 1 within the slot.
+// The fixed part and descriptor of a slot into the record; the area emptied. False for a
+// descriptor that does not describe a one-dimensional area from element 1 within the slot: the
+// record then keeps the fixed part's capture fields, which do not depend on it, and an area of
+// size 0.
 bool Take_Slot_Head(const uint8_t* head, int32_t sample_size, RGB_Sample& sample) {
   const int16_t dimensions = Get_I16(head + 44);
   const int32_t area_size = Get_I32(head + 46);
   const int32_t lower_bound = Get_I32(head + 50);
-  if (dimensions != 1 || lower_bound != 1 || area_size < 0 ||
-      area_size > sample_size - qv3::Slot_Overhead) {
-    return false;
-  }
+  const bool described = dimensions == 1 && lower_bound == 1 && area_size >= 0 &&
+                         area_size <= sample_size - qv3::Slot_Overhead;
   Decode_Slot_Fixed_Part(head, sample);
   sample.Area_Dimensions = dimensions;
-  sample.Area_Size = area_size;
+  sample.Area_Size = described ? area_size : 0;
   sample.Area_Lower_Bound = lower_bound;
   sample.Area.clear();
   sample.End_Marker = {0, 0, 0, 0};
-  return true;
+  return described;
 }
 
 }  // namespace

@@ -208,9 +208,12 @@ void Frm_results::Build_Correction_Frame() {
   Lbl_Minus_->setVisible(false);
   Lbl_correction_beyond_ = new QLabel(QStringLiteral("beyond limit"), Frm_correction_);
   Lbl_correction_beyond_->setObjectName(QStringLiteral("Lbl_correction_beyond"));
-  Lbl_correction_beyond_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Set_Text_Colour(Lbl_correction_beyond_, Dark_Red);
-  Place(Lbl_correction_beyond_, 1005, 0, 930, 225);
+  // In the frame's caption line, ending over the buttons' right edge, on the frame's own
+  // background as the caption is.
+  Lbl_correction_beyond_->setAutoFillBackground(true);
+  Lbl_correction_beyond_->adjustSize();
+  Lbl_correction_beyond_->move(Twips_To_Pixels(1935) - Lbl_correction_beyond_->width(), 0);
   Lbl_correction_beyond_->setVisible(false);
   Lbl_hms_correction_ = Make_Boxes(Frm_correction_, "Lbl_hms_correction", 240);
   for (QLabel* box : Lbl_hms_correction_) Set_Text_Colour(box, Blue);

@@ -161,8 +161,11 @@ TEST_F(Field_Display_Window, ADamagedAreaDescriptorShowsTheCorruptFrameUnderItsO
     SCOPED_TRACE(field);
     const std::string label = (field < 10 ? "000" : "00") + std::to_string(field);
     EXPECT_EQ(w.Text("Lbl_frameno"), label);
-    // Fields 7 and 8 belong to frame 4, the damaged slot.
+    // Fields 7 and 8 belong to frame 4, the damaged slot, whose capture time is still read.
     EXPECT_EQ(Picture_Corner(w) == blue, field == 7 || field == 8);
+    if (field == 7 || field == 8) {
+      EXPECT_EQ(w.Text("lbl_elapsed_time"), Display_Mill_Time(field == 7 ? 720 : 740, false));
+    }
   }
   QTest::keyClick(slider, Qt::Key_Left);
   QTest::keyClick(slider, Qt::Key_Left);
