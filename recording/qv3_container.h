@@ -109,10 +109,11 @@ Slot_Read Read_RGB_Sample_Record(int fd, int64_t position, int32_t sample_size, 
 // The same in two steps, for readers that want the capture fields of many slots without their
 // pictures. The head step reads only the fixed part and the area descriptor (54 bytes); a
 // damaged descriptor gives Damaged instead of an error, since a slot the viewer reads is then a
-// corrupt frame like any other, whose capture fields are still read. The area is left empty. Whether the slot lies wholly within the
-// file is judged against file_length, the caller's knowledge of the file's size (no read is
-// spent on it). The area step then reads the area and the end marker of the slot whose head was
-// read; false when the file ends within them (a file cut after its size was taken).
+// corrupt frame like any other, whose capture fields are still read. The area is left empty.
+// Whether the slot lies wholly within the file is judged against file_length, the caller's
+// knowledge of the file's size (no read is spent on it). The area step then reads the area and the
+// end marker of the slot whose head was read; false when the file ends within them (a file cut
+// after its size was taken).
 Slot_Read Read_RGB_Sample_Head(int fd, int64_t position, int32_t sample_size, int64_t file_length,
                                RGB_Sample& sample);
 bool Read_RGB_Sample_Area(int fd, int64_t position, RGB_Sample& sample);
