@@ -94,8 +94,10 @@ class cls_VideoFile_handler {
   void Write_QV3_header();
   // Position (1-based) of slot frame_Num; error 6 when it passes the 32-bit range.
   int32_t RGB_video_adress(int16_t frame_Num) const;
-  // Reads slot FNum (0 reads slot 1); DeComp also decodes it into the frame surface.
-  // A failure is reported and sets g_Sample_Read_Error.
+  // Reads slot FNum (0 reads slot 1); DeComp also decodes it into the frame surface. A damaged
+  // slot (outside the frames, cut short, a bad area descriptor or JPEG stream) decodes as the
+  // corrupt-frame picture; a failure of the file itself is reported and sets
+  // g_Sample_Read_Error.
   void Read_RGB_sample(int16_t FNum, bool DeComp);
   // Reads and decodes every slot in turn; nothing calls it. Errors go to the caller.
   void Read_All_RGB_Frames();
@@ -117,6 +119,19 @@ class cls_VideoFile_handler {
   // disk, or refused for writing) for viewing, and sets Read_only to whether it did; when clear
   // (the default) such a recording is refused and Read_only is left alone.
   void Open_Read_Only_For_Viewing(bool allowed) { m_View_Read_Only = allowed; }
+
+  // ---- The open file as it is now. Every read and write goes through the one descriptor the
+  // open took, so a recording that another program renames or moves within its disk while it
+  // is open is still the file these members see and write; File_name keeps the name it was
+  // opened by.
+  // The write bits of the open file (of File_name when none is open) are all clear.
+  bool File_Write_Bits_Clear() const;
+  // The open file has no name left on its disk: deleted, or moved to another disk (a copy, then
+  // the original deleted). What is written into it now is lost when it is closed.
+  bool File_Removed() const;
+  // The .qv3 header text the open file holds now (Windows-1252 bytes), read through the open
+  // descriptor; nothing when no .qv3 file is open or its header record cannot be read.
+  std::optional<std::string> Header_Text_In_File() const;
 
   // ---- Identity and display members.
   // True when the header text last handed to the document contains "Zevarine" or "zevarine"
@@ -515,6 +530,7 @@ class cls_VideoFile_handler {
   void Clear_Multi_Start(int16_t heat);
   // Clears the local start of every heat; does not persist.
   void Clear_Heats();
+  // 0 when the element is missing or holds no 32-bit number.
   int32_t Heat_Start_Correction(int16_t heat);
   // Persists.
   void Heat_Start_Correction(int16_t heat, int32_t mill);

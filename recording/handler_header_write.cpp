@@ -16,6 +16,7 @@
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
 #include "recording/file_io.h"
+#include "recording/qv3_container.h"
 
 namespace zv {
 
@@ -74,6 +75,24 @@ void cls_VideoFile_handler::Write_XML_Header() {
     // header area is refused before anything is written.
     Write_QV3_header();
   });
+}
+
+bool cls_VideoFile_handler::File_Write_Bits_Clear() const {
+  struct stat st {};
+  const int got = m_Fd >= 0 ? ::fstat(m_Fd, &st) : ::stat(m_File_Name.c_str(), &st);
+  return got == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool cls_VideoFile_handler::File_Removed() const {
+  struct stat st {};
+  return m_Fd >= 0 && ::fstat(m_Fd, &st) == 0 && st.st_nlink == 0;
+}
+
+std::optional<std::string> cls_VideoFile_handler::Header_Text_In_File() const {
+  if (m_Fd < 0 || !Is_QV3_Suffix(File_Suffix(m_File_Name))) return std::nullopt;
+  std::optional<std::string> text;
+  Caught([&] { text = Read_QV3_Header_Record(m_Fd).xml; });
+  return text;
 }
 
 std::string cls_VideoFile_handler::Hdr_spare1() { return Header().Hdr_spare1(); }

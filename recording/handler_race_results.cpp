@@ -5,6 +5,7 @@
 #include "header/cls_xml_header.h"
 #include "platform/clock.h"
 #include "platform/vb_convert.h"
+#include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
 
 namespace zv {
@@ -130,7 +131,13 @@ void cls_VideoFile_handler::Clear_Heats() {
 }
 
 int32_t cls_VideoFile_handler::Heat_Start_Correction(int16_t heat) {
-  return Header().Heat_Correction_mill(heat);
+  // A correction that is missing or no 32-bit number (only a header written elsewhere holds
+  // one) is no correction.
+  try {
+    return Header().Heat_Correction_mill(heat);
+  } catch (const VbError&) {
+    return 0;
+  }
 }
 
 void cls_VideoFile_handler::Heat_Start_Correction(int16_t heat, int32_t mill) {

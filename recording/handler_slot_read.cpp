@@ -97,20 +97,24 @@ void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
           }
           position = RGB_video_adress(n);
           m_Sample_Decoded = false;
-          // A slot outside the recording's frames, or cut short by the end of the file, is read
-          // as nothing: the frame shows as corrupt, and the next good slot reads normally.
+          // A slot outside the recording's frames, cut short by the end of the file, or with a
+          // damaged area descriptor, gives no picture: the frame shows as corrupt, and the next
+          // good slot reads normally.
           m_Sample_Complete = false;
           m_Sample_Area_Read = false;
+          Slot_Read read = Slot_Read::Beyond_End;
           if (n >= 1 && n <= m_Num_RGB_Frames && m_Fd >= 0) {
             // The file's size is asked again only for a slot beyond the size known (a file
             // growing while it is read): a pass over every slot's capture fields then costs one
             // small read per slot.
             const int64_t slot_end = int64_t{position} - 1 + m_Sample_Size;
             if (slot_end > m_Slot_File_End) m_Slot_File_End = File_Length(m_Fd);
-            m_Sample_Complete = Read_RGB_Sample_Head(m_Fd, position, m_Sample_Size, m_Slot_File_End,
-                                                     m_Sample) == Slot_Read::OK;
+            read = Read_RGB_Sample_Head(m_Fd, position, m_Sample_Size, m_Slot_File_End, m_Sample);
+            m_Sample_Complete = read == Slot_Read::OK;
           }
-          if (!m_Sample_Complete) Clear_Sample(m_Sample);
+          // A damaged area descriptor keeps the capture fields of the fixed part: the frame's
+          // time is still known.
+          if (read == Slot_Read::Beyond_End) Clear_Sample(m_Sample);
           m_Last_Sample_Num = n;
           m_Current_Frame = n;
           m_Frame_Stamp = CLng(std::nearbyint(m_Sample.Capture_Mill / 40.0) * 40.0 - 10.0);

@@ -107,22 +107,23 @@ std::vector<uint8_t> Encode_RGB_Sample(const RGB_Sample& s) {
 
 namespace {
 
-// The fixed part and descriptor of a slot into the record; the area emptied. Raises error 9 for
-// a descriptor that does not describe a one-dimensional area from element 1 within the slot.
-void Take_Slot_Head(const uint8_t* head, int32_t sample_size, RGB_Sample& sample) {
+// The fixed part and descriptor of a slot into the record; the area emptied. False for a
+// descriptor that does not describe a one-dimensional area from element 1 within the slot: the
+// record then keeps the fixed part's capture fields, which do not depend on it, and an area of
+// size 0.
+bool Take_Slot_Head(const uint8_t* head, int32_t sample_size, RGB_Sample& sample) {
   const int16_t dimensions = Get_I16(head + 44);
   const int32_t area_size = Get_I32(head + 46);
   const int32_t lower_bound = Get_I32(head + 50);
-  if (dimensions != 1 || lower_bound != 1 || area_size < 0 ||
-      area_size > sample_size - qv3::Slot_Overhead) {
-    Raise(vberr::Subscript_Out_Of_Range);
-  }
+  const bool described = dimensions == 1 && lower_bound == 1 && area_size >= 0 &&
+                         area_size <= sample_size - qv3::Slot_Overhead;
   Decode_Slot_Fixed_Part(head, sample);
   sample.Area_Dimensions = dimensions;
-  sample.Area_Size = area_size;
+  sample.Area_Size = described ? area_size : 0;
   sample.Area_Lower_Bound = lower_bound;
   sample.Area.clear();
   sample.End_Marker = {0, 0, 0, 0};
+  return described;
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ Slot_Read Read_RGB_Sample_Record(int fd, int64_t position, int32_t sample_size,
   // The slot must lie wholly in the file before its area is sized from it.
   uint8_t last = 0;
   if (Pread_Full(fd, &last, 1, offset + sample_size - 1) < 1) return Slot_Read::Beyond_End;
-  Take_Slot_Head(head, sample_size, sample);
+  if (!Take_Slot_Head(head, sample_size, sample)) Raise(vberr::Subscript_Out_Of_Range);
   Read_RGB_Sample_Area(fd, position, sample);
   return Slot_Read::OK;
 }
@@ -148,8 +149,7 @@ Slot_Read Read_RGB_Sample_Head(int fd, int64_t position, int32_t sample_size, in
   if (offset + sample_size > file_length) return Slot_Read::Beyond_End;
   uint8_t head[qv3::Slot_Area_Offset];
   if (Pread_Full(fd, head, sizeof head, offset) < sizeof head) return Slot_Read::Beyond_End;
-  Take_Slot_Head(head, sample_size, sample);
-  return Slot_Read::OK;
+  return Take_Slot_Head(head, sample_size, sample) ? Slot_Read::OK : Slot_Read::Damaged;
 }
 
 bool Read_RGB_Sample_Area(int fd, int64_t position, RGB_Sample& sample) {

@@ -95,7 +95,9 @@ void Decode_Slot_Fixed_Part(const uint8_t* bytes, RGB_Sample& sample);
 // A whole slot, 58 + Area.size() bytes, with Area_Size written as the record holds it.
 std::vector<uint8_t> Encode_RGB_Sample(const RGB_Sample& sample);
 
-enum class Slot_Read { OK, Beyond_End };
+// Beyond_End: the slot does not lie wholly within the file. Damaged: its area descriptor does
+// not describe a one-dimensional area from element 1 that fits the slot.
+enum class Slot_Read { OK, Beyond_End, Damaged };
 
 // Reads the slot at position (1-based) of a recording whose slots are sample_size bytes into
 // sample, the area resized to the slot's D. A slot that does not lie wholly within the file
@@ -105,11 +107,13 @@ enum class Slot_Read { OK, Beyond_End };
 Slot_Read Read_RGB_Sample_Record(int fd, int64_t position, int32_t sample_size, RGB_Sample& sample);
 
 // The same in two steps, for readers that want the capture fields of many slots without their
-// pictures. The head step reads only the fixed part and the area descriptor (54 bytes) and
-// checks them as above; the area is left empty. Whether the slot lies wholly within the file is
-// judged against file_length, the caller's knowledge of the file's size (no read is spent on
-// it). The area step then reads the area and the end marker of the slot whose head was read;
-// false when the file ends within them (a file cut after its size was taken).
+// pictures. The head step reads only the fixed part and the area descriptor (54 bytes); a
+// damaged descriptor gives Damaged instead of an error, since a slot the viewer reads is then a
+// corrupt frame like any other, whose capture fields are still read. The area is left empty.
+// Whether the slot lies wholly within the file is judged against file_length, the caller's
+// knowledge of the file's size (no read is spent on it). The area step then reads the area and the
+// end marker of the slot whose head was read; false when the file ends within them (a file cut
+// after its size was taken).
 Slot_Read Read_RGB_Sample_Head(int fd, int64_t position, int32_t sample_size, int64_t file_length,
                                RGB_Sample& sample);
 bool Read_RGB_Sample_Area(int fd, int64_t position, RGB_Sample& sample);

@@ -111,7 +111,10 @@ class Frm_results : public QMainWindow, public Results_rows {
   void Export_LIF_file();
 
   // ---- The start-time correction ("Start correction" frame).
-  // The correction never goes beyond a day less 10 ms either way: the buttons stop there.
+  // The buttons never take the correction beyond a day less 10 ms either way. A header written
+  // elsewhere may hold one beyond it: the rows and the corrected start use it as it is, the
+  // boxes show the limit with Lbl_correction_beyond, a click steps from the limit, and the file
+  // keeps it until the operator changes it.
   static constexpr int32_t Correction_Limit = 86399990;
   // No unit selected: every correction box back to the button face, the step 0.
   void Deselect_Correction_Items();
@@ -212,6 +215,8 @@ class Frm_results : public QMainWindow, public Results_rows {
   std::array<QLabel*, 4> Lbl_hms_correction_{};
   std::array<QLabel*, 4> Lbl_hms_corrected_{};
   QLabel* Lbl_Minus_ = nullptr;
+  // Shown when the correction in force lies beyond what the boxes show (the limit).
+  QLabel* Lbl_correction_beyond_ = nullptr;
   std::array<QPushButton*, 2> Cmd_time_{};
   QGroupBox* Frm_orig_time_ = nullptr;
   QGroupBox* Frm_correction_ = nullptr;

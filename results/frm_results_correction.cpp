@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "core/error_trap.h"
 #include "core/formatting.h"
@@ -149,10 +151,37 @@ class Column_Heads final : public QLabel {
   std::array<QLabel*, 4> column_;
 };
 
-bool Read_Only_Said() {
-  if (!Recording_Read_Only(*g_Video_File)) return false;
-  MsgBox("Can\u00B4t alter this file, it is Read only!");
-  return true;
+// The recording cannot take a correction: read-only, or its file is gone. Says so.
+bool Unwritable_Said() {
+  if (Recording_Read_Only(*g_Video_File)) {
+    MsgBox("Can\u00B4t alter this file, it is Read only!");
+    return true;
+  }
+  return Recording_Gone_Said(*g_Video_File);
+}
+
+// A correction as a signed duration of whole hours, minutes, seconds and hundredths: the hours
+// are not taken within a day.
+std::string Duration_Text(int32_t mill) {
+  const int64_t size = mill < 0 ? -static_cast<int64_t>(mill) : mill;
+  const int64_t cc = size / 10;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld,%02lld", mill < 0 ? "-" : "",
+                static_cast<long long>(cc / 360000), static_cast<long long>(cc / 6000 % 60),
+                static_cast<long long>(cc / 100 % 60), static_cast<long long>(cc % 100));
+  return text;
+}
+
+// The start correction of the header document: the stored one as the buttons can set it, or
+// nothing when it is beyond the limit or no number.
+std::optional<int32_t> Settable_Stored_Correction(cls_VideoFile_handler& file) {
+  std::optional<int32_t> stored;
+  Caught([&] { stored = file.Header().Heat_Correction_mill(1); });
+  if (stored &&
+      (*stored > Frm_results::Correction_Limit || *stored < -Frm_results::Correction_Limit)) {
+    return std::nullopt;
+  }
+  return stored;
 }
 
 }  // namespace
@@ -177,6 +206,15 @@ void Frm_results::Build_Correction_Frame() {
   Set_Text_Colour(Lbl_Minus_, Dark_Red);
   Place(Lbl_Minus_, 60, 240, 135, 360);
   Lbl_Minus_->setVisible(false);
+  Lbl_correction_beyond_ = new QLabel(QStringLiteral("beyond limit"), Frm_correction_);
+  Lbl_correction_beyond_->setObjectName(QStringLiteral("Lbl_correction_beyond"));
+  Set_Text_Colour(Lbl_correction_beyond_, Dark_Red);
+  // In the frame's caption line, ending over the buttons' right edge, on the frame's own
+  // background as the caption is.
+  Lbl_correction_beyond_->setAutoFillBackground(true);
+  Lbl_correction_beyond_->adjustSize();
+  Lbl_correction_beyond_->move(Twips_To_Pixels(1935) - Lbl_correction_beyond_->width(), 0);
+  Lbl_correction_beyond_->setVisible(false);
   Lbl_hms_correction_ = Make_Boxes(Frm_correction_, "Lbl_hms_correction", 240);
   for (QLabel* box : Lbl_hms_correction_) Set_Text_Colour(box, Blue);
   for (int e = 0; e < 2; ++e) {
@@ -271,10 +309,20 @@ void Frm_results::Display_Compensate_Mill() {
     const bool negative = g_Heat_Start_Correction < 0;
     Lbl_Minus_->setVisible(negative);
     for (QLabel* box : Lbl_hms_correction_) Set_Text_Colour(box, negative ? Red : Blue);
-    // The size of the correction; a stored one of a day or more shows within the day.
+    // The size of the correction. One beyond what the buttons set (only a header written
+    // elsewhere holds one) never shows wrapped into the day: the boxes show the limit, marked.
     const int64_t size = negative ? -static_cast<int64_t>(g_Heat_Start_Correction)
                                   : static_cast<int64_t>(g_Heat_Start_Correction);
-    Show_In_Boxes(Lbl_hms_correction_, Within_Day(size));
+    const bool beyond = size > Correction_Limit;
+    Show_In_Boxes(Lbl_hms_correction_, static_cast<int32_t>(beyond ? Correction_Limit : size));
+    Lbl_correction_beyond_->setVisible(beyond);
+    Lbl_correction_beyond_->setToolTip(
+        beyond ? QString::fromStdString(
+                     "The recording holds a start correction of " +
+                     Duration_Text(g_Heat_Start_Correction) +
+                     "; the buttons set at most 23:59:59,99 either way. The rows and the "
+                     "corrected start use the stored correction until it is changed.")
+               : QString());
     Display_Corrected_Start_Time();
   });
 }
@@ -300,7 +348,7 @@ void Frm_results::Lbl_hms_correction_MouseDown(int index, Qt::MouseButton button
   Trapped("Lbl_hms_correction_MouseDown of Form Frm_results", [&] {
     (void)index;
     if (button != Qt::RightButton || !Recording_Open()) return;
-    if (Read_Only_Said()) return;
+    if (Unwritable_Said()) return;
     End_Hold();
     Deselect_Correction_Items();
     g_Heat_Start_Correction = 0;
@@ -315,8 +363,12 @@ void Frm_results::Lbl_hms_correction_MouseDown(int index, Qt::MouseButton button
 void Frm_results::Step_Correction() {
   if (m_Correction_Step_ == 0) return;
   const int64_t step = m_Held_Button_ == 0 ? m_Correction_Step_ : -int64_t{m_Correction_Step_};
-  const int64_t next = std::clamp(static_cast<int64_t>(g_Heat_Start_Correction) + step,
-                                  -int64_t{Correction_Limit}, int64_t{Correction_Limit});
+  // From the value the boxes show (a stored correction beyond the limit shows the limit), and
+  // only in the direction pressed: at the limit a step outwards changes nothing.
+  const int64_t limit = Correction_Limit;
+  const int64_t shown = std::clamp(static_cast<int64_t>(g_Heat_Start_Correction), -limit, limit);
+  const int64_t next = std::clamp(shown + step, -limit, limit);
+  if (next == shown) return;
   g_Heat_Start_Correction = static_cast<int32_t>(next);
   Display_Compensate_Mill();
 }
@@ -324,7 +376,7 @@ void Frm_results::Step_Correction() {
 void Frm_results::Cmd_time_MouseDown(int index) {
   Trapped("Cmd_time_MouseDown of Form Frm_results", [&] {
     if (m_Button_Held_ || !Recording_Open()) return;
-    if (Read_Only_Said()) return;
+    if (Unwritable_Said()) return;
     m_Button_Held_ = true;
     m_Held_Button_ = index;
     m_Held_Recording_ = g_Video_File->File_name();
@@ -357,9 +409,15 @@ void Frm_results::Cmd_time_MouseUp(int index) {
     End_Hold();
     if (!Recording_Open() || g_Video_File->File_name() != pressed_on) return;
     // Made read-only during the hold: the file keeps its correction, and so does the screen.
-    if (Read_Only_Said()) {
+    if (Unwritable_Said()) {
       g_Heat_Start_Correction = g_Video_File->Heat_Start_Correction(1);
       Display_Compensate_Mill();
+      return;
+    }
+    // A stored correction the buttons cannot set (beyond the limit, or no number) stays in the
+    // file as it is while the operator has not changed it.
+    if (!Settable_Stored_Correction(*g_Video_File) &&
+        g_Heat_Start_Correction == g_Video_File->Heat_Start_Correction(1)) {
       return;
     }
     Update_File_With_Time_Correction();
@@ -389,7 +447,7 @@ void Frm_results::Update_File_With_Time_Correction() {
     // Only a .qv3's header record can be read back on its own; the other kinds keep what the
     // header write made of it, which reports its own failure.
     if (!file.Has_XML_header() || !Is_QV3_Suffix(file.Current_File_Suffix())) return;
-    const std::optional<int32_t> in_file = Start_Correction_In_File(path);
+    const std::optional<int32_t> in_file = Start_Correction_In_File(file);
     if (in_file && *in_file == wanted) return;
     QVK_Error_Handler("The start correction could not be stored in the recording " + path,
                       in_file ? vberr::Path_File_Access_Error : vberr::File_Not_Found, 0,

@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -55,6 +57,33 @@ std::optional<std::string> Renamed_Path(const std::string& oldname, const std::s
   }
   if (name.find('.') == std::string::npos) name += ".qv3";
   return (folder / name).string();
+}
+
+// Whether the file system can take the new path: a file name (and a whole path) longer than
+// it allows would only fail at the rename. Tells the operator the limit when it cannot.
+bool Name_Fits(const std::string& target) {
+  const fs::path path(target);
+  const std::string name = path.filename().string();
+  long name_max = ::pathconf(path.parent_path().c_str(), _PC_NAME_MAX);
+  if (name_max <= 0) name_max = NAME_MAX;
+  const bool plain = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string counted = plain ? "" : " (a letter outside A to Z counts as two or more)";
+  if (name.size() > static_cast<size_t>(name_max)) {
+    MsgBox("The new file name is " + std::to_string(name.size()) +
+               " characters long; a file name can be at most " + std::to_string(name_max) +
+               " characters long" + counted + ". Nothing was renamed.",
+           vbOKOnly + vbExclamation);
+    return false;
+  }
+  if (target.size() >= PATH_MAX) {
+    MsgBox("The new path is " + std::to_string(target.size()) +
+               " characters long; a path can be at most " + std::to_string(PATH_MAX - 1) +
+               " characters long" + counted + ". Nothing was renamed.",
+           vbOKOnly + vbExclamation);
+    return false;
+  }
+  return true;
 }
 
 bool Name_Taken(const std::string& path) {
@@ -153,6 +182,7 @@ void Frm_kanot_2::rename_file(const std::string& oldname_given) {
       return;
     }
     if (*target == oldname) return;
+    if (!Name_Fits(*target)) return;
     if (Name_Taken(*target)) {
       MsgBox(*target + "\r\nexists already! Nothing was renamed.", vbOKOnly + vbExclamation);
       return;

@@ -1,14 +1,14 @@
 // The commands that change the facts the open recording's header keeps (event name, heat id,
 // number of lanes, the two start times of heat 1), and the program's own event name.
 //
-// Every header command refuses before it asks anything when no recording is open or the
-// recording is read-only, takes Cancel as "change nothing", and writes the header once. A value
-// the file does not take (a header text too long for its area, a failed write) is taken out of
-// the header document again: a document that keeps it would make every later write of the
-// recording, a taken time included, fail the same way.
-#include <fcntl.h>
-#include <unistd.h>
-
+// Every header command refuses before it asks anything when no recording is open, the
+// recording is read-only or its file is gone, or its header lacks the element the command sets;
+// it takes Cancel as "change nothing", refuses a value the header area has no room for, and
+// writes the header once. A value the file does not take all the same (a failed write) is taken
+// out of the header document again: a document that keeps it would make every later write of
+// the recording, a taken time included, fail the same way. The header is written and read back
+// through the recording's open file, so a recording renamed or moved meanwhile by another
+// program gets the change where it is now.
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -16,11 +16,13 @@
 
 #include "core/error_trap.h"
 #include "core/formatting.h"
+#include "core/general_date.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "header/cls_xml_header.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
+#include "platform/vb_error.h"
 #include "recording/qv3_container.h"
 #include "recording/video_file.h"
 #include "shell/frm_kanot_2.h"
@@ -43,7 +45,22 @@ bool Header_Writable() {
     MsgBox("File is read-only!", vbOKOnly);
     return false;
   }
-  return true;
+  return !Recording_Gone_Said(*g_Video_File);
+}
+
+// Whether the open recording's header has the element a command sets: `set` stores a value
+// into it, here in a copy of the header. Says so when it has not.
+bool Header_Has(const std::string& what, const std::function<void(Cls_XML_header&)>& set) {
+  Cls_XML_header scratch;
+  scratch.XML_string(g_Video_File->Header().XML_string());
+  VbError error(0);
+  if (Caught([&] { set(scratch); }, &error) || error.number() != vberr::Object_Variable_Not_Set) {
+    return true;
+  }
+  MsgBox(
+      "The header of this recording has no " + what + ", so it cannot be set. Nothing was changed.",
+      vbOKOnly + vbExclamation);
+  return false;
 }
 
 // The header is stored in Windows-1252: a character outside it would come back as "?".
@@ -55,15 +72,36 @@ bool Header_Can_Hold(const std::string& text) {
   return false;
 }
 
-// The header text the recording's file holds now (Windows-1252 bytes); nothing when it cannot
-// be read.
-std::optional<std::string> Header_Text_In_File(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
-  Caught([&] { text = Read_QV3_Header_Record(fd).xml; });
-  ::close(fd);
-  return text;
+// The size in bytes of the header text as the header write would store it with `value` set by
+// `set`: the document's text with the change made and the write's own stamps.
+size_t Header_Bytes_With(const std::function<void(Cls_XML_header&, const std::string&)>& set,
+                         const std::string& value) {
+  Cls_XML_header scratch;
+  scratch.XML_string(g_Video_File->Header().XML_string());
+  set(scratch, value);
+  Caught([&] {
+    scratch.Update_Time(Now_General_Date_Time_Text());
+    scratch.Update_Program(g_Product_Title);
+  });
+  return Utf8_To_Cp1252(scratch.XML_string()).size();
+}
+
+// Whether the recording's header area has room for the header with `value` as the `what`;
+// tells the operator the longest it can take when it has not.
+bool Header_Has_Room(const std::string& what, const std::string& value,
+                     const std::function<void(Cls_XML_header&, const std::string&)>& set) {
+  const auto area = static_cast<size_t>(qv3::XML_Area_Size);
+  if (!Is_QV3_Suffix(File_Suffix(g_Video_File->File_name())) ||
+      Header_Bytes_With(set, value) <= area) {
+    return true;
+  }
+  const size_t others = Header_Bytes_With(set, std::string());
+  const size_t room = others < area ? area - others : 0;
+  MsgBox("The " + what + " is " + std::to_string(Utf8_To_Cp1252(value).size()) +
+             " characters long; in this recording's header it can be at most " +
+             std::to_string(room) + " characters long. Nothing was changed.",
+         vbOKOnly + vbExclamation);
+  return false;
 }
 
 // Makes the change in the header document and writes the header into the recording. When the
@@ -82,7 +120,7 @@ void Store_In_Header(const std::function<void(Cls_XML_header&)>& change) {
   file.Write_XML_Header();
   // Only a .qv3 keeps its header in the record read here.
   if (!Is_QV3_Suffix(File_Suffix(file.File_name()))) return;
-  const std::optional<std::string> in_file = Header_Text_In_File(file.File_name());
+  const std::optional<std::string> in_file = file.Header_Text_In_File();
   if (in_file && *in_file == Utf8_To_Cp1252(header.XML_string())) return;
   header.XML_string(in_file ? Cp1252_To_Utf8(*in_file) : before);
 }
@@ -110,12 +148,17 @@ std::optional<int16_t> Lane_Number(const std::string& answer) {
   return static_cast<int16_t>(lanes);
 }
 
+void Set_Event_Name(Cls_XML_header& header, const std::string& name) { header.Event_name(name); }
+void Set_Heat_ID(Cls_XML_header& header, const std::string& id) { header.heat_id(1, id); }
+
 // The event name commands differ only in their prompt.
 void Ask_Event_Name(const std::string& prompt) {
   if (!Header_Writable()) return;
+  if (!Header_Has("event name", [](Cls_XML_header& h) { Set_Event_Name(h, {}); })) return;
   const std::optional<std::string> answer = InputBox(prompt);
   if (!answer || !Header_Can_Hold(*answer)) return;
-  Store_In_Header([&](Cls_XML_header& header) { header.Event_name(*answer); });
+  if (!Header_Has_Room("event name", *answer, Set_Event_Name)) return;
+  Store_In_Header([&](Cls_XML_header& header) { Set_Event_Name(header, *answer); });
 }
 
 }  // namespace
@@ -135,15 +178,18 @@ void Frm_kanot_2::item_update_event_Click() {
 void Frm_kanot_2::item_set_heat_id_Click() {
   Trapped("item_set_heat_id_Click of Form frm_kanot_2", [] {
     if (!Header_Writable()) return;
+    if (!Header_Has("heat ID of heat 1", [](Cls_XML_header& h) { Set_Heat_ID(h, {}); })) return;
     const std::optional<std::string> answer = InputBox("Give Heat ID!");
     if (!answer || !Header_Can_Hold(*answer)) return;
-    Store_In_Header([&](Cls_XML_header& header) { header.heat_id(1, *answer); });
+    if (!Header_Has_Room("heat ID", *answer, Set_Heat_ID)) return;
+    Store_In_Header([&](Cls_XML_header& header) { Set_Heat_ID(header, *answer); });
   });
 }
 
 void Frm_kanot_2::item_set_lanenums_Click() {
   Trapped("item_set_lanenums_Click of Form frm_kanot_2", [] {
     if (!Header_Writable()) return;
+    if (!Header_Has("number of lanes", [](Cls_XML_header& h) { h.Num_Lanes(1); })) return;
     const std::optional<std::string> answer = InputBox("Lane numbers");
     if (!answer) return;
     const std::optional<int16_t> lanes = Lane_Number(*answer);
@@ -158,6 +204,9 @@ void Frm_kanot_2::item_set_lanenums_Click() {
 void Frm_kanot_2::item_heat_start_Click() {
   Trapped("item_heat_start_Click of Form frm_kanot_2", [] {
     if (!Header_Writable()) return;
+    if (!Header_Has("heat start of heat 1", [](Cls_XML_header& h) { h.Start_PC_mill(1, 0); })) {
+      return;
+    }
     // Only a legacy recording carries a heat start of its own; copying the 0 that every other
     // one gives would move the time of every field.
     const int32_t old_start = g_Video_File->Old_HeatStart();
@@ -173,6 +222,10 @@ void Frm_kanot_2::item_heat_start_Click() {
 void Frm_kanot_2::itemLocalheatstart_Click() {
   Trapped("itemLocalheatstart_Click of Form Frm_kanot_2", [] {
     if (!Header_Writable()) return;
+    if (!Header_Has("local heat start of heat 1",
+                    [](Cls_XML_header& h) { h.Start_local_mill(1, 0); })) {
+      return;
+    }
     const int32_t stored = g_Video_File->Header().Start_local_mill(1);
     if (stored != 0 && stored != Fixed_Local_Start) {
       const std::string question = "Replace the local heat start " + Clock_Text(stored) + " with " +

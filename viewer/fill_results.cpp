@@ -1,5 +1,6 @@
 // The results window's rows, filled by the main window from the ranked heat. The results window
 // offers its rows through Results_rows; nothing here touches its labels.
+#include <cstdint>
 #include <string>
 
 #include "core/error_trap.h"
@@ -8,6 +9,10 @@
 #include "viewer/viewer.h"
 
 namespace zv {
+
+namespace {
+constexpr int64_t Day_Mill = 86400000;
+}  // namespace
 
 void Fill_Results() {
   Trapped("fill_results of Form Frm_kanot_2", [] {
@@ -29,9 +34,11 @@ void Fill_Results() {
       }
       if (e.Time < Real_Time_Limit) {
         // The time column is corrected by the start correction; the gap is not, since both of
-        // its times carry the same correction.
+        // its times carry the same correction. The difference is taken in 64 bits, as a stored
+        // correction may be any 32-bit value, and shown within the day as every time is.
+        const int64_t corrected = int64_t{e.Time} - file.Heat_Start_Correction(1);
         const std::string time =
-            Display_Mill_Time(Sub_Long(e.Time, file.Heat_Start_Correction(1)), false);
+            Display_Mill_Time(static_cast<int32_t>(corrected % Day_Mill), false);
         const std::string gap = "+" + Display_Mill_Time(Sub_Long(e.Time, winner), true);
         if (rows) {
           rows->Set_cell(r, Results_rows::Column::Time, time);

@@ -29,11 +29,12 @@ void Set_Top_Delimiter(cls_VideoFile_handler& file, float py) {
     MsgBox("File is read-only!", vbOKOnly);
     return;
   }
+  if (Recording_Gone_Said(file)) return;
   const std::string text = std::to_string(CInt(static_cast<double>(py)));
   const std::string before = file.Hdr_spare1();
   file.Hdr_spare1(text);
   file.Write_XML_Header();
-  if (Top_Delimiter_In_File(file.File_name()) != text) {
+  if (Top_Delimiter_In_File(file) != text) {
     file.Hdr_spare1(before);
     QVK_Error_Handler("The top delimiter could not be stored in the recording " + file.File_name(),
                       vberr::Path_File_Access_Error, 0,

@@ -2,7 +2,6 @@
 #include "viewer/time_taking.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -23,19 +22,60 @@ namespace zv {
 
 namespace {
 
-// The header document as the file holds it now, read through a descriptor of its own (the
-// handler's stays where it is); nothing when the file or its header cannot be read.
+// A header document of a header text read from a file (Windows-1252 bytes); nothing when
+// there is no text or it does not parse.
+std::unique_ptr<Cls_XML_header> Header_Of(const std::optional<std::string>& text) {
+  if (!text) return nullptr;
+  auto header = std::make_unique<Cls_XML_header>();
+  const bool read = Caught([&] { header->XML_string(Cp1252_To_Utf8(*text)); });
+  if (!read || !header->Parse_OK()) return nullptr;
+  return header;
+}
+
+// The header document as the file of that name holds it now, read through a descriptor of its
+// own; nothing when the file or its header cannot be read.
 std::unique_ptr<Cls_XML_header> Header_In_File(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  auto header = std::make_unique<Cls_XML_header>();
-  const bool read = Caught([&] {
-    const QV3_Header_Fields fields = Read_QV3_Header_Record(fd);
-    header->XML_string(Cp1252_To_Utf8(fields.xml));
-  });
+  std::optional<std::string> text;
+  Caught([&] { text = Read_QV3_Header_Record(fd).xml; });
   ::close(fd);
-  if (!read || !header->Parse_OK()) return nullptr;
-  return header;
+  return Header_Of(text);
+}
+
+// The header document as the open recording's file holds it now, read through the handler's
+// own descriptor: the file written, wherever it has been moved meanwhile.
+std::unique_ptr<Cls_XML_header> Header_In_File(const cls_VideoFile_handler& file) {
+  return Header_Of(file.Header_Text_In_File());
+}
+
+std::optional<LaneResult> Lane_Record_Of(const std::unique_ptr<Cls_XML_header>& header,
+                                         int16_t lane) {
+  if (!header) return std::nullopt;
+  std::optional<LaneResult> record;
+  Caught([&] {
+    LaneResult r;
+    r.Lane = lane;
+    r.Time = header->Heat_result(1, lane);
+    r.ClickTime = header->Heat_Click_time(1, lane);
+    r.GoalField = CInt(static_cast<double>(header->Heat_Goal_Field(1, lane)));
+    record = r;
+  });
+  return record;
+}
+
+std::optional<int32_t> Start_Correction_Of(const std::unique_ptr<Cls_XML_header>& header) {
+  if (!header) return std::nullopt;
+  std::optional<int32_t> correction;
+  Caught([&] { correction = header->Heat_Correction_mill(1); });
+  return correction;
+}
+
+std::optional<std::string> Top_Delimiter_Of(const std::unique_ptr<Cls_XML_header>& header) {
+  if (!header) return std::nullopt;
+  std::optional<std::string> text;
+  Caught([&] { text = header->Hdr_spare1(); });
+  return text;
 }
 
 bool Same_Record(const LaneResult& a, const LaneResult& b) {
@@ -46,7 +86,7 @@ bool Same_Record(const LaneResult& a, const LaneResult& b) {
 // the by-lane array become what the file holds (what the lane held before, when the file
 // cannot be read at all), so the reload that follows shows what is stored.
 void Put_Back_From_File(cls_VideoFile_handler& file, int16_t lane, const LaneResult& before) {
-  LaneResult stored = Lane_Record_In_File(file.File_name(), lane).value_or(before);
+  LaneResult stored = Lane_Record_In_File(file, lane).value_or(before);
   file.Heat_result(1, lane, stored.Time);
   file.Heat_Clicktime(1, lane, stored.ClickTime);
   file.Heat_Goalfield(1, lane, stored.GoalField);
@@ -63,6 +103,7 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
     MsgBox("File is read-only!", vbOKOnly);
     return;
   }
+  if (Recording_Gone_Said(*file)) return;
   if (Lane < 0 || Lane > 15) Raise(vberr::Subscript_Out_Of_Range);
   LaneResult& r = Lane_All_Heats_Array[static_cast<size_t>(Lane)];
   if (r.Time != 0 && r.Time != Time_None) {
@@ -82,8 +123,8 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
 
   Update_File_from_Array();
   // The file is asked, not the write: a write can fail (and be reported) inside the header
-  // write, or land in a file that has been removed meanwhile.
-  const std::optional<LaneResult> in_file = Lane_Record_In_File(file->File_name(), Lane);
+  // write.
+  const std::optional<LaneResult> in_file = Lane_Record_In_File(*file, Lane);
   const bool stored = in_file && Same_Record(*in_file, wanted);
   if (!stored) {
     QVK_Error_Handler("The result of lane " + std::to_string(Lane) +
@@ -115,41 +156,40 @@ void Attach_Time_Confirmed(int16_t Lane, int32_t Heat_result, bool plus_time,
 }  // namespace
 
 bool Recording_Read_Only(cls_VideoFile_handler& file) {
-  if (file.Read_only()) return true;
-  struct stat st {};
-  return ::stat(file.File_name().c_str(), &st) == 0 &&
-         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return file.Read_only() || file.File_Write_Bits_Clear();
+}
+
+bool Recording_Gone_Said(cls_VideoFile_handler& file) {
+  if (!file.File_Removed()) return false;
+  MsgBox("The recording " + file.File_name() +
+             " was moved to another disk or removed while it was open. Nothing was stored in "
+             "it; open it again from where it is now.",
+         vbOKOnly + vbExclamation);
+  return true;
 }
 
 std::optional<LaneResult> Lane_Record_In_File(const std::string& path, int16_t lane) {
-  const std::unique_ptr<Cls_XML_header> header = Header_In_File(path);
-  if (!header) return std::nullopt;
-  std::optional<LaneResult> record;
-  Caught([&] {
-    LaneResult r;
-    r.Lane = lane;
-    r.Time = header->Heat_result(1, lane);
-    r.ClickTime = header->Heat_Click_time(1, lane);
-    r.GoalField = CInt(static_cast<double>(header->Heat_Goal_Field(1, lane)));
-    record = r;
-  });
-  return record;
+  return Lane_Record_Of(Header_In_File(path), lane);
+}
+
+std::optional<LaneResult> Lane_Record_In_File(const cls_VideoFile_handler& file, int16_t lane) {
+  return Lane_Record_Of(Header_In_File(file), lane);
 }
 
 std::optional<int32_t> Start_Correction_In_File(const std::string& path) {
-  const std::unique_ptr<Cls_XML_header> header = Header_In_File(path);
-  if (!header) return std::nullopt;
-  std::optional<int32_t> correction;
-  Caught([&] { correction = header->Heat_Correction_mill(1); });
-  return correction;
+  return Start_Correction_Of(Header_In_File(path));
+}
+
+std::optional<int32_t> Start_Correction_In_File(const cls_VideoFile_handler& file) {
+  return Start_Correction_Of(Header_In_File(file));
 }
 
 std::optional<std::string> Top_Delimiter_In_File(const std::string& path) {
-  const std::unique_ptr<Cls_XML_header> header = Header_In_File(path);
-  if (!header) return std::nullopt;
-  std::optional<std::string> text;
-  Caught([&] { text = header->Hdr_spare1(); });
-  return text;
+  return Top_Delimiter_Of(Header_In_File(path));
+}
+
+std::optional<std::string> Top_Delimiter_In_File(const cls_VideoFile_handler& file) {
+  return Top_Delimiter_Of(Header_In_File(file));
 }
 
 void Attach_Time(int16_t Lane, int32_t Heat_result, bool plus_time) {

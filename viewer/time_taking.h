@@ -43,13 +43,22 @@ void item_clear_lane_Click();
 // The recording is read-only: so marked, or its file's write bits are clear now (also when
 // they were cleared while it was open).
 bool Recording_Read_Only(cls_VideoFile_handler& file);
+// The recording's file was deleted, or moved to another disk, while it was open, so nothing
+// written into it would be kept: tells the operator so, before anything is written. True when
+// it did. (A recording renamed or moved within its disk is written where it is now.)
+bool Recording_Gone_Said(cls_VideoFile_handler& file);
 
 // What the recording's file holds for a lane of heat 1 (time, click tick, finish field), read
-// afresh from the file; nothing when the file or its header cannot be read.
+// afresh; nothing when the file or its header cannot be read. The handler forms read the open
+// recording through its own descriptor, wherever the file has been moved; the path forms read
+// the file of that name.
 std::optional<LaneResult> Lane_Record_In_File(const std::string& path, int16_t lane);
+std::optional<LaneResult> Lane_Record_In_File(const cls_VideoFile_handler& file, int16_t lane);
 // Heat 1's start correction as the file holds it; nothing when it cannot be read.
 std::optional<int32_t> Start_Correction_In_File(const std::string& path);
+std::optional<int32_t> Start_Correction_In_File(const cls_VideoFile_handler& file);
 // The top delimiter (hdr_spare1) as the file holds it; nothing when it cannot be read.
 std::optional<std::string> Top_Delimiter_In_File(const std::string& path);
+std::optional<std::string> Top_Delimiter_In_File(const cls_VideoFile_handler& file);
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/draw_box.h"
 #include "tests/fixtures/recording_builder.h"
+#include "tests/recording/failing_reads.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -198,13 +199,15 @@ TEST_F(Field_Draw, FrameOfAnotherSizeRecreatesTheFieldSurfacesOnce) {
 }
 
 TEST_F(Field_Draw, NothingIsDrawnAfterAFailedRead) {
-  // Slot 3, which the open does not read, has a damaged area descriptor.
   test::Recording_Builder rec = test::Make_Recording(Tagged_Frames(8, 6, 4));
-  rec.frame_slots[2].area_lower_bound = 0;
   Open(rec);
   Image_Box box(8, 6);
   handler_.Draw_RGB_Field(1, box);
-  handler_.Draw_RGB_Field(5, box);
+  {
+    // Slot 3, which the open does not read, cannot be read from the disk.
+    test::Failing_Reads failing(handler_.File_name());
+    handler_.Draw_RGB_Field(5, box);
+  }
   EXPECT_TRUE(g_Sample_Read_Error);
   EXPECT_EQ(box.Refreshes(), 1);
   EXPECT_EQ(handler_.xCurrent(), 1);

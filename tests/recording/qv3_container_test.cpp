@@ -254,6 +254,17 @@ TEST(Qv3Container, HeadThenAreaReadTheSlotInTwoSteps) {
   EXPECT_EQ(Read_RGB_Sample_Head(file.fd(), position, rec.Sample_Size(), length - 1, sample),
             Slot_Read::Beyond_End);
 
+  // A damaged area descriptor: the head says so and keeps the capture fields.
+  rec.frame_slots[1].area_dimensions = 2;
+  rec.Write(dir / "damaged.qv3");
+  Open_File damaged(dir / "damaged.qv3");
+  EXPECT_EQ(Read_RGB_Sample_Head(damaged.fd(), position, rec.Sample_Size(), length, sample),
+            Slot_Read::Damaged);
+  EXPECT_EQ(sample.Capture_Delta, 41);
+  EXPECT_EQ(sample.Area_Size, 0);
+  EXPECT_TRUE(sample.Area.empty());
+  rec.frame_slots[1].area_dimensions = 1;
+
   // A file cut after its size was taken: the area step says so.
   rec.truncate_to = static_cast<size_t>(rec.Slot_Offset(2) + 100);
   rec.Write(dir / "cut.qv3");

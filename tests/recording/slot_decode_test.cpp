@@ -14,6 +14,7 @@
 #include "platform/vb_error.h"
 #include "recording/cls_videofile_handler.h"
 #include "tests/fixtures/recording_builder.h"
+#include "tests/recording/failing_reads.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -193,6 +194,11 @@ TEST_F(Slot_Decode, DamagedSlotsShowTheCorruptFrameAndTheNextGoodFrameDecodes) {
          r.truncate_to = static_cast<size_t>(r.Slot_Offset(2) + r.Sample_Size() / 2);
        },
        true},
+      // The area descriptor (bytes 44 to 53): dimensions, element count, lower bound.
+      {"area of two dimensions", [](auto& r) { r.frame_slots[1].area_dimensions = 2; }, true},
+      {"area from element 0", [](auto& r) { r.frame_slots[1].area_lower_bound = 0; }, true},
+      {"area past the slot", [](auto& r) { r.frame_slots[1].area_size_field = 1 << 30; }, true},
+      {"negative area", [](auto& r) { r.frame_slots[1].area_size_field = -1; }, true},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);
@@ -295,19 +301,21 @@ TEST_F(Slot_Decode, RawFramesAreCopiedAndATooSmallAreaIsCorrupt) {
 }
 
 TEST_F(Slot_Decode, FailedReadIsReportedAndTheNextReadClearsTheFlag) {
-  // Slot 3, which the open does not read, is not a one-dimensional area.
   test::Recording_Builder rec = test::Make_Recording(Solid_Frames(64, 48, 4));
-  rec.frame_slots[2].area_dimensions = 2;
   // The flag of an earlier recording does not reach this one.
   g_Sample_Read_Error = true;
   Open(rec);
   EXPECT_FALSE(g_Sample_Read_Error);
 
   handler_.Read_RGB_sample(4, true);
-  handler_.Read_RGB_sample(3, true);
+  {
+    // Slot 3, which the open does not read, cannot be read from the disk.
+    test::Failing_Reads failing(handler_.File_name());
+    handler_.Read_RGB_sample(3, true);
+  }
   EXPECT_TRUE(g_Sample_Read_Error);
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].number, vberr::Subscript_Out_Of_Range);
+  EXPECT_EQ(reports_[0].number, vberr::Path_File_Access_Error);
   EXPECT_EQ(reports_[0].procedure, "Read_RGB_sample of Class Module Class_RGB_file_handler");
   const std::string extra_start =
       " my_fnum= 3\r\n My_Video_adress = " + std::to_string(32017 + 2 * rec.Sample_Size());

@@ -69,6 +69,8 @@ TEST_F(Correction_Frame_Test, ControlsCaptionsAndTipsAsDesigned) {
   EXPECT_EQ(env_.Text("Lbl_Minus"), "-");
   EXPECT_FALSE(env_.Control("Lbl_Minus")->isVisibleTo(env_.window));
   EXPECT_EQ(Text_Colour("Lbl_Minus"), QColor(192, 0, 0));
+  ASSERT_NE(env_.Control("Lbl_correction_beyond"), nullptr);
+  EXPECT_FALSE(env_.Control("Lbl_correction_beyond")->isVisibleTo(env_.window));
   const char* tips[] = {"Hours", "Minutes", "Seconds", "Seconds/100"};
   for (const char* boxes : {"Lbl_hms", "Lbl_hms_correction", "Lbl_hms_corrected"}) {
     for (int k = 0; k < 4; ++k) {
@@ -99,10 +101,11 @@ TEST_F(Correction_Frame_Test, TheThreeTimesInTheirBoxes) {
       {86340000, 120000, false, "00 02 00 00", "00 01 00 00"},
       {45296780, 10, false, "00 00 00 01", "12 34 56 79"},
       {0, -Frm_results::Correction_Limit, true, "23 59 59 99", "00 00 00 01"},
-      // A stored correction of more than a day shows within the day.
-      {0, 90000000, false, "01 00 00 00", "01 00 00 00"},
-      {86399999, 2147483647, false, "20 31 23 64", "20 31 23 64"},
-      {0, -2147483647 - 1, true, "20 31 23 64", "03 28 36 35"},
+      // A stored correction beyond what the buttons set shows the limit, marked; the corrected
+      // start is that of the stored correction.
+      {0, 90000000, false, "23 59 59 99", "01 00 00 00"},
+      {86399999, 2147483647, false, "23 59 59 99", "20 31 23 64"},
+      {0, -2147483647 - 1, true, "23 59 59 99", "03 28 36 35"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.correction));
@@ -113,6 +116,11 @@ TEST_F(Correction_Frame_Test, TheThreeTimesInTheirBoxes) {
     EXPECT_EQ(env_.Control("Lbl_Minus")->isVisibleTo(env_.window), c.minus);
     EXPECT_EQ(Boxes("Lbl_hms_correction"), c.correction_boxes);
     EXPECT_EQ(Boxes("Lbl_hms_corrected"), c.corrected_boxes);
+    const bool beyond = c.correction > Frm_results::Correction_Limit ||
+                        c.correction < -Frm_results::Correction_Limit;
+    const QWidget* mark = env_.Control("Lbl_correction_beyond");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->isVisibleTo(env_.window), beyond);
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(Text_Colour("Lbl_hms_correction_" + std::to_string(k)),
                 c.minus ? QColor(255, 0, 0) : QColor(0, 0, 255));

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,6 +26,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_folder.h"
 #include "viewer/viewer.h"
+#include "viewer/viewer_events.h"
 
 namespace zv {
 namespace {
@@ -103,6 +107,10 @@ class Start_Correction_Test : public test::Shell_Test {
     return text;
   }
   std::string Cell(int row, Column column) const { return Results().Cell(row, column); }
+  bool Shown(const std::string& name) const {
+    const QWidget* control = Control(name);
+    return control && control->isVisible();
+  }
 
   // What a second handler reads from the recording.
   static int32_t Stored_Correction(const std::string& path) {
@@ -299,7 +307,6 @@ TEST_F(Start_Correction_Test, AFailedWriteIsReportedAndScreenAndFileAgree) {
       // A header text grown past the header area cannot be written.
       {"header too long",
        [](const std::string&) { g_Video_File->Heat_comment(1, std::string(32000, 'x')); }, 75},
-      {"file removed", [](const std::string& path) { fs::remove(path); }, 53},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -358,6 +365,225 @@ TEST_F(Start_Correction_Test, AHoldEndedByClosingOrOpeningWritesNothing) {
   EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 00 00");
   EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440, false));
   EXPECT_TRUE(errors.empty());
+}
+
+// What a fresh handler reads from a recording's file.
+struct Stored_Facts {
+  int32_t correction;
+  std::string heat_id, event_name;
+  int16_t lanes;
+  int32_t lane_4_field;
+};
+
+Stored_Facts Read_Facts(const std::string& path) {
+  cls_VideoFile_handler reader;
+  reader.File_name(path);
+  reader.Open_RGB_File();
+  EXPECT_TRUE(reader.File_open()) << path;
+  return {reader.Heat_Start_Correction(1), reader.heat_id(1), reader.Event_name(),
+          reader.Lane_count(), reader.Heat_Goalfield(1, 4)};
+}
+
+// A recording that another program renames into another folder while it is open: every change
+// is written into the open file where it is now, the screen shows what that file holds, and no
+// command writes an earlier command's value back.
+TEST_F(Start_Correction_Test, ARecordingMovedWhileOpenTakesEveryChangeWhereItIsNow) {
+  const std::string path = Open_Heat("Heat4_1.qv3", Two_Lanes, 2000);
+  fs::create_directory(folder_.path() / "elsewhere");
+  const std::string moved = (folder_.path() / "elsewhere" / "Heat4_renamed.qv3").string();
+  fs::rename(path, moved);
+
+  Pick(Seconds);
+  Hold(Up, 60);
+  EXPECT_EQ(Read_Facts(moved).correction, 3000);
+  EXPECT_EQ(g_Heat_Start_Correction, 3000);
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 03 00");
+  EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440 - 3000, false));
+
+  dialogs.Expect_Input("Give Heat ID!", "12B");
+  window->Menu_Click("item_set_heat_id");
+  Stored_Facts facts = Read_Facts(moved);
+  EXPECT_EQ(facts.heat_id, "12B");
+  EXPECT_EQ(facts.correction, 3000);
+
+  dialogs.Expect_Input("Event", "Autumn cup");
+  window->Menu_Click("item_set_event");
+  facts = Read_Facts(moved);
+  EXPECT_EQ(facts.event_name, "Autumn cup");
+  EXPECT_EQ(facts.heat_id, "12B");
+
+  dialogs.Expect_Input("Lane numbers", "6");
+  window->Menu_Click("item_set_lanenums");
+  facts = Read_Facts(moved);
+  EXPECT_EQ(facts.lanes, 6);
+  EXPECT_EQ(facts.event_name, "Autumn cup");
+  EXPECT_EQ(facts.heat_id, "12B");
+  EXPECT_EQ(facts.correction, 3000);
+
+  // A time taken lands there too.
+  window->Set_slider_value(9);
+  Slider_play_Scroll();
+  Slider_play_KeyDown('4', 0);
+  facts = Read_Facts(moved);
+  EXPECT_EQ(facts.lane_4_field, 9);
+  EXPECT_EQ(facts.heat_id, "12B");
+  EXPECT_EQ(facts.lanes, 6);
+  EXPECT_EQ(Lane_All_Heats_Array[4].GoalField, 9);
+  EXPECT_EQ(Cell(0, Column::Lane), "4");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(errors.empty());
+}
+
+// A recording deleted while it is open keeps nothing written into it: every change is refused
+// before anything is written, with a message that says why, and the screen keeps what it showed.
+TEST_F(Start_Correction_Test, ARecordingRemovedWhileOpenIsRefusedBeforeAnyWrite) {
+  const std::string path = Open_Heat("Heat5_1.qv3", Two_Lanes, 2000);
+  fs::remove(path);
+  const std::string gone = "was moved to another disk or removed while it was open";
+
+  Pick(Seconds);
+  dialogs.Expect_Message_Containing(gone);
+  Hold(Up, 60);
+  dialogs.Expect_Message_Containing(gone);
+  QTest::mouseClick(Control<QLabel>("Lbl_hms_correction_0"), Qt::RightButton);
+  EXPECT_EQ(g_Heat_Start_Correction, 2000);
+  EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 02 00");
+  EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440 - 2000, false));
+
+  dialogs.Expect_Message_Containing(gone);
+  window->Menu_Click("item_set_heat_id");
+  window->Set_slider_value(9);
+  Slider_play_Scroll();
+  dialogs.Expect_Message_Containing(gone);
+  Slider_play_KeyDown('4', 0);
+  EXPECT_EQ(Lane_All_Heats_Array[4].Time, Time_None);
+  dialogs.Verify();
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(errors.empty());
+}
+
+// Puts `text` as heat 1's stored start correction into a recording's header record, as a header
+// written by another program may hold it.
+void Put_Stored_Correction(const std::string& path, const std::string& text) {
+  std::string bytes = test::Read_Bytes(path);
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 8, 4);
+  std::string xml = bytes.substr(12, length);
+  const std::string open_tag = "<heat_correction_mill>";
+  const size_t from = xml.find(open_tag);
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = xml.find("</heat_correction_mill>", from);
+  xml.replace(from + open_tag.size(), to - from - open_tag.size(), text);
+  ASSERT_LE(xml.size(), 32000u);
+  length = static_cast<uint32_t>(xml.size());
+  std::memcpy(bytes.data() + 8, &length, 4);
+  std::fill(bytes.begin() + 12, bytes.begin() + 12 + 32000, '\0');
+  std::copy(xml.begin(), xml.end(), bytes.begin() + 12);
+  test::Write_Bytes(path, bytes);
+}
+
+// The four boxes' texts of a time of day.
+std::string Day_Boxes(int64_t mill) {
+  const int64_t v = ((mill % 86400000) + 86400000) % 86400000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d %02d %02d %02d", static_cast<int>(v / 3600000),
+                static_cast<int>(v / 60000 % 60), static_cast<int>(v / 1000 % 60),
+                static_cast<int>(v % 1000 / 10));
+  return text;
+}
+
+// A stored start correction anywhere in (or outside) the 32-bit range: the rows and the
+// corrected start are right for it, the boxes never show it wrapped into the day (they show the
+// limit, marked), a click steps from the value shown in the direction pressed, and the file
+// keeps the stored value until the operator changes it. A stored text that is no number is no
+// correction.
+TEST_F(Start_Correction_Test, AnyStoredCorrectionShowsAndStepsSoundly) {
+  constexpr int32_t Limit = Frm_results::Correction_Limit;
+  struct Case {
+    const char* stored;
+    int32_t in_force;  // the correction the rows and the corrected start use
+    const char* boxes;
+    bool minus, beyond;
+    int button;  // -1: no click
+    int32_t after_click;
+    bool written;
+  };
+  const Case cases[] = {
+      {"-65000", -65000, "00 01 05 00", true, false, Up, -64000, true},
+      {"90000000", 90000000, "23 59 59 99", false, true, Up, 90000000, false},
+      {"90000000", 90000000, "23 59 59 99", false, true, Down, Limit - 1000, true},
+      {"86399995", 86399995, "23 59 59 99", false, true, Up, 86399995, false},
+      {"2147483647", 2147483647, "23 59 59 99", false, true, Down, Limit - 1000, true},
+      {"-2147483000", -2147483000, "23 59 59 99", true, true, Down, -2147483000, false},
+      {"-2147483000", -2147483000, "23 59 59 99", true, true, Up, -Limit + 1000, true},
+      {"-2147483648", -2147483647 - 1, "23 59 59 99", true, true, Up, -Limit + 1000, true},
+      {"abc", 0, "00 00 00 00", false, false, -1, 0, false},
+      {"", 0, "00 00 00 00", false, false, Down, -1000, true},
+      {"99999999999", 0, "00 00 00 00", false, false, Up, 1000, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("stored \"") + c.stored + "\", button " + std::to_string(c.button));
+    errors.clear();
+    const std::string path = folder_ / ("Heat" + std::to_string(++n) + "_1.qv3");
+    {
+      test::Recording_Plan plan;
+      plan.width = 96;
+      plan.height = 72;
+      plan.frames = 12;
+      test::Make_Recording(plan).Write(path);
+      cls_VideoFile_handler writer;
+      writer.File_name(path);
+      writer.Open_RGB_File();
+      for (const Stored_Lane& s : Two_Lanes) {
+        writer.Heat_result(1, s.lane, s.time);
+        writer.Heat_Goalfield(1, s.lane, s.field);
+      }
+      writer.heat_id(1, "H" + std::to_string(n));
+      writer.Write_XML_Header();
+      writer.Close_File();
+    }
+    Put_Stored_Correction(path, c.stored);
+    const std::string bytes = test::Read_Bytes(path);
+    if (!window) Load_Shown();
+    window->Handle_Open_File(path);
+    ASSERT_TRUE(g_Video_File->File_open());
+
+    EXPECT_EQ(g_Heat_Start_Correction, c.in_force);
+    EXPECT_EQ(Boxes("Lbl_hms_correction"), c.boxes);
+    EXPECT_EQ(Control("Lbl_Minus")->isVisible(), c.minus);
+    EXPECT_EQ(Shown("Lbl_correction_beyond"), c.beyond);
+    EXPECT_EQ(Boxes("Lbl_hms_corrected"), Day_Boxes(int64_t{36000000} + c.in_force));
+    for (size_t row = 0; row < Two_Lanes.size(); ++row) {
+      const int64_t corrected = int64_t{Two_Lanes[row].time} - c.in_force;
+      EXPECT_EQ(Cell(static_cast<int>(row), Column::Lane), std::to_string(Two_Lanes[row].lane));
+      EXPECT_EQ(Cell(static_cast<int>(row), Column::Time),
+                Display_Mill_Time(static_cast<int32_t>(corrected % 86400000), false));
+    }
+    EXPECT_EQ(Results().Heat(), "H" + std::to_string(n));
+    EXPECT_TRUE(test::Read_Bytes(path) == bytes);
+
+    if (c.button >= 0) {
+      Pick(Seconds);
+      Hold(c.button, 50);
+    } else {
+      QTest::mouseClick(Control<QLabel>("Lbl_hms_0"), Qt::LeftButton);
+      Hold(Up, 50);
+    }
+    EXPECT_EQ(g_Heat_Start_Correction, c.after_click);
+    EXPECT_EQ(
+        Cell(0, Column::Time),
+        Display_Mill_Time(
+            static_cast<int32_t>((int64_t{Two_Lanes[0].time} - c.after_click) % 86400000), false));
+    if (c.written) {
+      EXPECT_EQ(Stored_Correction(path), c.after_click);
+      EXPECT_FALSE(Shown("Lbl_correction_beyond"));
+    } else {
+      EXPECT_TRUE(test::Read_Bytes(path) == bytes);
+      EXPECT_EQ(Boxes("Lbl_hms_correction"), c.boxes);
+    }
+    EXPECT_TRUE(errors.empty());
+  }
 }
 
 }  // namespace

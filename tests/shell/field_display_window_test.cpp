@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
 #include <QSlider>
 #include <QTest>
 #include <string>
@@ -123,6 +125,54 @@ TEST_F(Field_Display_Window, CtrlWithAnArrowStepsByFour) {
   QTest::keyClick(slider, Qt::Key_Left);
   EXPECT_EQ(w.Slider_value(), 13);
   Remove_Key_Filter();
+  EXPECT_TRUE(errors.empty());
+}
+
+// The picture box's colour near its top-left corner, away from the overlay's lines and marks.
+QRgb Picture_Corner(Frm_kanot_2& w) {
+  const auto* image = static_cast<const QImage*>(w.Picture_large().Painter().device());
+  return image->pixel(image->width() / 20, image->height() / 20) | 0xFF000000u;
+}
+
+// A frame slot whose area descriptor is damaged (the 16-bit dimension count at byte 44 says 2)
+// is a corrupt frame like any other damaged slot: its fields show the corrupt-frame picture
+// under their own field number, with the one "Failed to read JPG" of the recording and no error
+// report, and the next frame shows as usual.
+TEST_F(Field_Display_Window, ADamagedAreaDescriptorShowsTheCorruptFrameUnderItsOwnField) {
+  Recording_Plan plan = Heat_Plan();
+  plan.width = 320;
+  plan.height = 240;
+  plan.frames = 6;
+  Recording_Builder rec = Make_Recording(plan);
+  rec.frame_slots[3].area_dimensions = 2;
+  const std::string path = folder_ / "Heat7_1030.qv3";
+  rec.Write(path);
+  Frm_kanot_2& w = Load_Shown();
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  auto* slider = w.findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  ASSERT_EQ(w.Text("Lbl_frameno"), "0001");
+  const QRgb blue = qRgb(0, 0, 255);
+
+  dialogs.Expect_Message("Failed to read JPG");
+  for (int field = 2; field <= 10; ++field) {
+    QTest::keyClick(slider, Qt::Key_Right);
+    SCOPED_TRACE(field);
+    const std::string label = (field < 10 ? "000" : "00") + std::to_string(field);
+    EXPECT_EQ(w.Text("Lbl_frameno"), label);
+    // Fields 7 and 8 belong to frame 4, the damaged slot, whose capture time is still read.
+    EXPECT_EQ(Picture_Corner(w) == blue, field == 7 || field == 8);
+    if (field == 7 || field == 8) {
+      EXPECT_EQ(w.Text("lbl_elapsed_time"), Display_Mill_Time(field == 7 ? 720 : 740, false));
+    }
+  }
+  QTest::keyClick(slider, Qt::Key_Left);
+  QTest::keyClick(slider, Qt::Key_Left);
+  QTest::keyClick(slider, Qt::Key_Left);
+  EXPECT_EQ(w.Text("Lbl_frameno"), "0007");
+  EXPECT_EQ(Picture_Corner(w), blue);
+  EXPECT_FALSE(g_Sample_Read_Error);
   EXPECT_TRUE(errors.empty());
 }
 

@@ -57,7 +57,7 @@ Read_Back Read_Fresh(const std::string& path) {
 
 TEST_F(HeaderCommands, EachCommandStoresItsValueAndRefusalsLeaveTheFileAsItWas) {
   Frm_kanot_2& w = Load_Shown();
-  enum class Setup { Open, Nothing_Open, Read_Only, No_Heat_Record };
+  enum class Setup { Open, Nothing_Open, Read_Only };
   struct Case {
     const char* name;
     const char* item;
@@ -65,7 +65,6 @@ TEST_F(HeaderCommands, EachCommandStoresItsValueAndRefusalsLeaveTheFileAsItWas) 
     std::function<void(Scripted_Dialogs&)> answer;
     // What the file holds afterwards; nothing: byte for byte what it held before.
     std::function<void(const Read_Back&)> check;
-    bool reported = false;
   };
   const Case cases[] = {
       {"heat id", "item_set_heat_id", Setup::Open,
@@ -148,22 +147,10 @@ TEST_F(HeaderCommands, EachCommandStoresItsValueAndRefusalsLeaveTheFileAsItWas) 
          d.Expect_Message_Containing("cannot hold");
        },
        {}},
-      {"no heat record 1",
-       "item_set_heat_id",
-       Setup::No_Heat_Record,
-       [](Scripted_Dialogs& d) { d.Expect_Input("Give Heat ID!", "12B"); },
-       {},
-       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Make(std::string(c.name) + ".qv3", [&](std::string& xml) {
-      if (c.setup != Setup::No_Heat_Record) return;
-      const std::string record = "<heat_record id=\"1\">";
-      const size_t at = xml.find(record);
-      ASSERT_NE(at, std::string::npos);
-      xml.replace(at, record.size(), "<heat_record id=\"7\">");
-    });
+    const std::string path = Make(std::string(c.name) + ".qv3");
     if (c.setup == Setup::Read_Only) fs::permissions(path, fs::perms::owner_read);
     w.item_close_Click();
     if (c.setup != Setup::Nothing_Open) {
@@ -175,7 +162,7 @@ TEST_F(HeaderCommands, EachCommandStoresItsValueAndRefusalsLeaveTheFileAsItWas) 
     c.answer(dialogs);
     w.Menu_Click(c.item);
     dialogs.Reset();
-    EXPECT_EQ(!errors.empty(), c.reported);
+    EXPECT_TRUE(errors.empty());
     if (c.check) {
       c.check(Read_Fresh(path));
     } else {
@@ -192,10 +179,10 @@ TEST_F(HeaderCommands, ARefusedEventNameLeavesTheNextResultStorable) {
   ASSERT_TRUE(g_Video_File->File_open());
   const std::string before = Read_Bytes(path);
   dialogs.Expect_Input("Event", std::string(40000, 'x'));
+  dialogs.Expect_Message_Containing("40000 characters long");
   w.Menu_Click("item_set_event");
   EXPECT_TRUE(Read_Bytes(path) == before);
-  ASSERT_EQ(errors.size(), 1u);
-  errors.clear();
+  EXPECT_TRUE(errors.empty());
 
   w.Set_slider_value(5);
   Slider_play_Scroll();
@@ -207,6 +194,61 @@ TEST_F(HeaderCommands, ARefusedEventNameLeavesTheNextResultStorable) {
   EXPECT_LT(stored->Time, Time_None);
   EXPECT_EQ(Read_Fresh(path).event_name, "Test regatta");
   EXPECT_TRUE(errors.empty());
+}
+
+// Input the header or the file system cannot take, and a header without the record a command
+// sets: each is told in a plain message with the limit, before anything is written, and the
+// file stays byte for byte as it was.
+TEST_F(HeaderCommands, TooLongOrMissingGetsAPlainMessageBeforeAnythingIsWritten) {
+  Frm_kanot_2& w = Load_Shown();
+  struct Case {
+    const char* name;
+    const char* item;
+    bool without_heat_record_1;
+    std::optional<std::string> answer;  // the question's prompt is asked only with an answer
+    const char* prompt;
+    std::string message;
+  };
+  const std::string long_name(296, 'x');
+  const Case cases[] = {
+      {"event name of 40000", "item_set_event", false, std::string(40000, 'e'), "Event",
+       "The event name is 40000 characters long; in this recording's header it can be at most "},
+      {"heat id of 40000", "item_set_heat_id", false, std::string(40000, 'h'), "Give Heat ID!",
+       "The heat ID is 40000 characters long; in this recording's header it can be at most "},
+      {"file name of 300", "item_rename_file", false, long_name, "New filename?",
+       "The new file name is 300 characters long; a file name can be at most 255 characters "
+       "long. Nothing was renamed."},
+      {"no heat record 1: heat id", "item_set_heat_id", true, std::nullopt, "",
+       "The header of this recording has no heat ID of heat 1, so it cannot be set. Nothing was "
+       "changed."},
+      {"no heat record 1: local start", "itemLocalheatstart", true, std::nullopt, "",
+       "The header of this recording has no local heat start of heat 1"},
+      {"no heat record 1: heat start", "item_heat_start", true, std::nullopt, "",
+       "The header of this recording has no heat start of heat 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Make(std::string("Heat") + c.item + ".qv3", [&](std::string& xml) {
+      if (!c.without_heat_record_1) return;
+      const std::string record = "<heat_record id=\"1\">";
+      const size_t at = xml.find(record);
+      ASSERT_NE(at, std::string::npos);
+      xml.replace(at, record.size(), "<heat_record id=\"7\">");
+    });
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(g_Video_File->File_open());
+    const std::string before = Read_Bytes(path);
+    errors.clear();
+    if (c.answer) dialogs.Expect_Input(c.prompt, *c.answer);
+    dialogs.Expect_Message_Containing(c.message);
+    w.Menu_Click(c.item);
+    dialogs.Verify();
+    dialogs.Reset();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Read_Bytes(path) == before);
+    EXPECT_TRUE(g_Video_File->File_open());
+    EXPECT_EQ(g_Video_File->File_name(), path);
+  }
 }
 
 TEST_F(HeaderCommands, GiveEventNameKeepsTheNameAndCancelKeepsTheOldOne) {

@@ -252,18 +252,20 @@ TEST_F(Heat_Results, ClearResultsBlanksEveryRowAndBothLabels) {
   EXPECT_EQ(window_.rows.Capture_time(), "");
 }
 
-TEST_F(Heat_Results, AnOverflowingCorrectionIsReportedAndEndsTheFill) {
+TEST_F(Heat_Results, ACorrectionOfAnySizeFillsEveryRow) {
   Open_Heat();
   g_Video_File->Heat_Start_Correction(1, -2147483000);
+  g_Video_File->heat_id(1, "H1");
   Store(3, 61440, 10, 30);
   Store(5, 62080, 11, 31);
   Commit();
-  ASSERT_FALSE(errors_.empty());
-  EXPECT_EQ(errors_[0].number, 6);
-  EXPECT_EQ(errors_[0].procedure, "fill_results of Form Frm_kanot_2");
+  EXPECT_TRUE(errors_.empty());
+  // 61,440 + 2,147,483,000 ms is 24 days 20:32:24.440; shown within the day as every time is.
   EXPECT_EQ(Cell(0, Col::Rank), "1");
-  EXPECT_EQ(Cell(0, Col::Time), "");
-  EXPECT_EQ(Cell(1, Col::Rank), "");
+  EXPECT_EQ(Cell(0, Col::Time), Display_Mill_Time(73944440, false));
+  EXPECT_EQ(Cell(1, Col::Rank), "2");
+  EXPECT_EQ(Cell(1, Col::Time), Display_Mill_Time(73945080, false));
+  EXPECT_EQ(window_.rows.Heat(), "H1");
 }
 
 }  // namespace

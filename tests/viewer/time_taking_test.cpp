@@ -222,7 +222,6 @@ TEST_F(TimeTaking, FailedHeaderWriteIsReportedAndTheScreenShowsWhatTheFileHolds)
       // then the check that the file does not hold the result.
       {"header too long",
        [](const std::string&) { g_Video_File->Heat_comment(1, std::string(32000, 'x')); }, 75},
-      {"file removed", [](const std::string& path) { std::filesystem::remove(path); }, 53},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
