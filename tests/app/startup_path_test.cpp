@@ -1,6 +1,7 @@
 // The program's own start, as its main makes it: the services installed by one call, the
 // recording handler registered, the main window loaded (its load runs the start-up). An error
-// raised after that reaches the error report window. The start-up runs once in a program run,
+// raised after that reaches the error report window, and a setting read before the load finds the
+// settings file. The start-up runs once in a program run,
 // so this program holds this one test.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/settings.h"
 #include "core/ui/core_services.h"
 #include "core/ui/qvk_error_form.h"
 #include "core/ui/window_registry.h"
@@ -35,6 +37,11 @@ TEST(Start_Up_Path, AnErrorAfterTheStartReachesTheReportWindow) {
   // The prompts of the start are answered by the test (a prompt it does not expect fails it).
   Scripted_Dialogs dialogs;
   Register_Video_File_Handler();
+  // A setting read before the main window's load (a window's construction may ask one) runs the
+  // start-up, which finds the settings file; the load then does not run it again.
+  ASSERT_TRUE(g_Ini_File.empty());
+  EXPECT_EQ(Read_Ini("settings", "dummyparam", g_Ini_File), "dummyvalue");
+  EXPECT_TRUE(g_Initialized);
   Frm_kanot_2::Set_Command_Line("");
   Frm_kanot_2& window = Form<Frm_kanot_2>();
   ASSERT_TRUE(Is_Window_Loaded(&window));
