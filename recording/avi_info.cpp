@@ -22,29 +22,6 @@ namespace zv {
 
 namespace {
 
-// The file open for the walk, closed on every path.
-class Read_Only_File {
- public:
-  explicit Read_Only_File(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) Raise(Vb_Error_From_Errno(errno), std::strerror(errno));
-  }
-  ~Read_Only_File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Read_Only_File(const Read_Only_File&) = delete;
-  Read_Only_File& operator=(const Read_Only_File&) = delete;
-  // Up to size bytes at offset; fewer at the end of the file.
-  std::vector<uint8_t> Read(int64_t offset, size_t size) const {
-    std::vector<uint8_t> bytes(size);
-    bytes.resize(Pread_Full(fd_, bytes.data(), size, offset));
-    return bytes;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 int32_t LE32(const std::vector<uint8_t>& b, size_t at) {
   if (at + 4 > b.size()) return 0;
   uint32_t v = 0;

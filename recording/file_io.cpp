@@ -1,5 +1,6 @@
 #include "recording/file_io.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,19 @@ int64_t File_Length(int fd, std::source_location where) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) Raise_From_Errno(errno, where);
   return static_cast<int64_t>(st.st_size);
+}
+
+Read_Only_File::Read_Only_File(const std::string& path, std::source_location where)
+    : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  if (fd_ < 0) Raise(Vb_Error_From_Errno(errno), std::strerror(errno), where);
+}
+
+Read_Only_File::~Read_Only_File() { ::close(fd_); }
+
+std::vector<uint8_t> Read_Only_File::Read(int64_t offset, size_t size) const {
+  std::vector<uint8_t> bytes(size);
+  bytes.resize(Pread_Full(fd_, bytes.data(), size, offset));
+  return bytes;
 }
 
 }  // namespace zv

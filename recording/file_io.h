@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
+#include <string>
+#include <vector>
 
 namespace zv {
 
@@ -28,5 +30,22 @@ void Fsync_File(int fd, std::source_location where = std::source_location::curre
 
 // The file's current length; a failure raises the matching run-time error.
 int64_t File_Length(int fd, std::source_location where = std::source_location::current());
+
+// A file opened for reading alone, closed on every path out of its scope; a file that cannot be
+// opened raises the matching run-time error, with the system's words for it.
+class Read_Only_File {
+ public:
+  explicit Read_Only_File(const std::string& path,
+                          std::source_location where = std::source_location::current());
+  ~Read_Only_File();
+  Read_Only_File(const Read_Only_File&) = delete;
+  Read_Only_File& operator=(const Read_Only_File&) = delete;
+  int fd() const { return fd_; }
+  // Up to size bytes at offset; fewer at the end of the file.
+  std::vector<uint8_t> Read(int64_t offset, size_t size) const;
+
+ private:
+  int fd_;
+};
 
 }  // namespace zv

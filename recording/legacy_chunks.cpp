@@ -128,13 +128,8 @@ void cls_VideoFile_handler::Write_channel_name(int16_t channel, const std::strin
 
 void cls_VideoFile_handler::find_DV_offset(const std::string& file_name) {
   m_Frame_Buffer.assign(DV_Probe_Bytes, 0);
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Raise(Vb_Error_From_Errno(errno), std::strerror(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  Pread_Full(fd, m_Frame_Buffer.data(), m_Frame_Buffer.size(), 0);
+  const Read_Only_File file(file_name);
+  Pread_Full(file.fd(), m_Frame_Buffer.data(), m_Frame_Buffer.size(), 0);
   const auto first =
       std::find_if(m_Frame_Buffer.begin(), m_Frame_Buffer.end(), [](uint8_t b) { return b != 0; });
   if (first == m_Frame_Buffer.end()) {

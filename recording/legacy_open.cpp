@@ -69,14 +69,9 @@ int32_t Drive_Type_Of(const std::string& path) {
 
 // Whether the file begins with a whole first DIF sequence of a DV frame, its blocks in place.
 bool Starts_With_DIF_Sequence(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Raise(Vb_Error_From_Errno(errno), std::strerror(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  const Read_Only_File file(path);
   std::vector<uint8_t> sequence(DIF_Sequence_Bytes);
-  const size_t got = Pread_Full(fd, sequence.data(), sequence.size(), 0);
+  const size_t got = Pread_Full(file.fd(), sequence.data(), sequence.size(), 0);
   return got == sequence.size() && DIF_Sequence_Sound(sequence.data(), 0);
 }
 
