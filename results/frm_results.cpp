@@ -31,6 +31,7 @@
 #include "recording/video_file.h"
 #include "results/print_state.h"
 #include "results/result_export.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -482,6 +483,7 @@ void Frm_results::item_clear_all_results_Click() {
       MsgBox("Can\u00B4t alter this file, it is Read only!");
       return;
     }
+    if (Recording_Gone_Said(*g_Video_File)) return;
     if (MsgBox("This will clear all stored results for this heat, are you sure?",
                vbOKCancel + vbDefaultButton2, "Clear results") == vbOK) {
       Clear_All_Results();

@@ -226,10 +226,13 @@ void Frm_kanot_2::itemLocalheatstart_Click() {
                     [](Cls_XML_header& h) { h.Start_local_mill(1, 0); })) {
       return;
     }
-    const int32_t stored = g_Video_File->Header().Start_local_mill(1);
-    if (stored != 0 && stored != Fixed_Local_Start) {
-      const std::string question = "Replace the local heat start " + Clock_Text(stored) + " with " +
-                                   Clock_Text(Fixed_Local_Start) + "?";
+    // A start written elsewhere may not be a number: it is replaced like any other, after asking.
+    int32_t stored = 0;
+    const bool a_time = Caught([&] { stored = g_Video_File->Header().Start_local_mill(1); });
+    if (!a_time || (stored != 0 && stored != Fixed_Local_Start)) {
+      const std::string now = a_time ? Clock_Text(stored) : std::string("(not a time)");
+      const std::string question =
+          "Replace the local heat start " + now + " with " + Clock_Text(Fixed_Local_Start) + "?";
       if (MsgBox(question, vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) return;
     }
     Store_In_Header([](Cls_XML_header& header) { header.Start_local_mill(1, Fixed_Local_Start); });

@@ -457,6 +457,10 @@ TEST_F(Start_Correction_Test, ARecordingRemovedWhileOpenIsRefusedBeforeAnyWrite)
   dialogs.Expect_Message_Containing(gone);
   Slider_play_KeyDown('4', 0);
   EXPECT_EQ(Lane_All_Heats_Array[4].Time, Time_None);
+  // Clearing the results is refused before its question: the rows stay.
+  dialogs.Expect_Message_Containing(gone);
+  Results().item_clear_all_results_Click();
+  EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440 - 2000, false));
   dialogs.Verify();
   EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(errors.empty());

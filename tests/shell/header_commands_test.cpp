@@ -251,6 +251,25 @@ TEST_F(HeaderCommands, TooLongOrMissingGetsAPlainMessageBeforeAnythingIsWritten)
   }
 }
 
+// A local start written elsewhere that is not a number is asked about and replaced like any other.
+TEST_F(HeaderCommands, ALocalStartThatIsNoNumberIsReplacedAfterAsking) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string path = Make("HeatAbc.qv3", [](std::string& xml) {
+    const size_t open = xml.find("<start_local_mill>");
+    ASSERT_NE(open, std::string::npos);
+    const size_t from = open + std::string("<start_local_mill>").size();
+    xml.replace(from, xml.find("</start_local_mill>", from) - from, "abc");
+  });
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  errors.clear();
+  dialogs.Expect_Message("Replace the local heat start (not a time) with 10:46:33?", vbOK);
+  w.Menu_Click("itemLocalheatstart");
+  dialogs.Verify();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Read_Fresh(path).local_start, 38793000);
+}
+
 TEST_F(HeaderCommands, GiveEventNameKeepsTheNameAndCancelKeepsTheOldOne) {
   Frm_kanot_2& w = Load_Shown();
   // The item stays hidden: nothing in the program offers it.
