@@ -365,8 +365,8 @@ bool Class_Zevarine_result_XML::Override_Competitor_Node(
     Set_Text(frame, VideoFrame);
   });
   if (err != 0) {
-    MsgBox("Override failed! The result file " + file_name_ + " could not be saved (" +
-           Vb_Error_Description(Vb_Error_From_Errno(err)) + "); it keeps the earlier entry");
+    MsgBox("Override failed! The result file keeps the earlier entry.\r\n" +
+           Write_Failure_Text(file_name_, err));
     return false;
   }
   return true;

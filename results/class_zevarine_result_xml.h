@@ -37,8 +37,10 @@ class Class_Zevarine_result_XML {
   // The file Serialize writes.
   void XML_Filename(const std::string& name);
   // Saves the document to the file name (temporary file, flush, rename): true when it is saved.
-  // A failure (no file name, no folder, a write-protected file, a full disk) is reported through
-  // QVK_Error_Handler while error trapping is on, and raised otherwise; the old file stays whole.
+  // A file or folder that cannot be written (no folder, a write-protected file, a read-only or
+  // full disk) is told to the operator in a message box; a document never given a file name is
+  // reported through QVK_Error_Handler while error trapping is on, and raised otherwise. The old
+  // file stays whole.
   bool Serialize();
   // The same save for a caller that tells the operator itself: 0, or the errno of the failing
   // step (ENOENT without a file name).

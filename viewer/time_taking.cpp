@@ -215,22 +215,20 @@ void Check_within_lanes(float x, float y) {
   });
 }
 
+namespace {
+
 // The popup's items act on the lane whose mark opened it; without one they do nothing.
-void item_set_time_Click() {
-  if (g_Popup_Lane >= 0) Attach_Time(g_Popup_Lane, 0, false);
+void Attach_To_Popup_Lane(int32_t Heat_result, bool plus_time) {
+  if (g_Popup_Lane >= 0) Attach_Time(g_Popup_Lane, Heat_result, plus_time);
 }
-void item_set_time_plus_Click() {
-  if (g_Popup_Lane >= 0) Attach_Time(g_Popup_Lane, 0, true);
-}
-void item_set_did_not_finish_Click() {
-  if (g_Popup_Lane >= 0) Attach_Time(g_Popup_Lane, Time_DNF, false);
-}
-void item_set_did_not_start_Click() {
-  if (g_Popup_Lane >= 0) Attach_Time(g_Popup_Lane, Time_DNS, false);
-}
-void item_set_disq_Click() {
-  if (g_Popup_Lane >= 0) Attach_Time(g_Popup_Lane, Time_DSQ, false);
-}
+
+}  // namespace
+
+void item_set_time_Click() { Attach_To_Popup_Lane(0, false); }
+void item_set_time_plus_Click() { Attach_To_Popup_Lane(0, true); }
+void item_set_did_not_finish_Click() { Attach_To_Popup_Lane(Time_DNF, false); }
+void item_set_did_not_start_Click() { Attach_To_Popup_Lane(Time_DNS, false); }
+void item_set_disq_Click() { Attach_To_Popup_Lane(Time_DSQ, false); }
 
 void item_clear_lane_Click() {
   if (g_Popup_Lane < 0) return;
