@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Zevarine_replay on the named recording, or on a
-# demo recording (made once) when none is named. ./run.sh --marathon starts it on the demo made
-# as a marathon recording (heat registration and set-time windows).
+# demo recording (made when missing or older than its maker) when none is named. ./run.sh
+# --marathon starts it on the demo made as a marathon recording (heat registration and set-time
+# windows).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -10,17 +11,19 @@ cmake --build build -j "$(nproc)"
 
 recording="${1:-}"
 demo_options=()
-demo="build/demo/demo_heat.qv3"
 if [ "$recording" = "--marathon" ]; then
   recording=""
   demo_options=(--marathon)
-  demo="build/demo/marathon_demo.qv3"
 fi
-if [ -z "$recording" ] && [ -x build/bin/make_demo_recording ]; then
-  recording="$demo"
-  if [ ! -f "$recording" ]; then
+maker=build/bin/make_demo_recording
+if [ -z "$recording" ] && [ -x "$maker" ]; then
+  # The maker names its demo as a capture program names a heat's recording. The demo is made
+  # again when the maker is newer than it, so that a demo left by an earlier build never stands
+  # in for the one this build makes (times taken on the old demo go with it).
+  recording="build/demo/$("$maker" "${demo_options[@]}" --file-name)"
+  if [ ! -f "$recording" ] || [ "$maker" -nt "$recording" ]; then
     mkdir -p build/demo
-    build/bin/make_demo_recording "${demo_options[@]}" "$recording"
+    "$maker" "${demo_options[@]}" "$recording"
   fi
 fi
 

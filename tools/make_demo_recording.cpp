@@ -1,7 +1,12 @@
 // make_demo_recording [--marathon] <recording.qv3>: writes the demo heat (tools/demo_heat_scene.h)
-// with the program's own capture-side writer: a new header with the goal line, the lane marks and
-// the heat start, the slot size chosen from sample frames, then 250 interlaced JPEG frames with
-// their capture clocks. Prints the boats' finish moments, which a timekeeper should find.
+// with the program's own capture-side writer: a new header with the goal line, the lane marks
+// locked for the heat, the heat ID and the heat start, the slot size chosen from sample frames,
+// then 250 interlaced JPEG frames with their capture clocks, and the last capture time. Prints
+// the boats' finish moments, which a timekeeper should find.
+//
+// make_demo_recording [--marathon] --file-name prints the name the demo goes by, as a capture
+// program names a heat's recording: "Heat", the heat ID and "_" lead it, which is where the
+// program reads the heat number of its exports and frame pictures from. ./run.sh asks for it.
 //
 // With --marathon the header marks a marathon recording: the program opens it with the heat
 // registration and set-time windows, and each field shows its capture time of day. The boats
@@ -39,13 +44,22 @@ int32_t Capture_Events(int frame) { return demo::Events_Base + frame - 1; }
 
 bool g_Demo_Marathon = false;
 
+// The heat as the capture program records it: its ID in the header, and in the file name after
+// "Heat" and before the next "_" (here the start's hour and minute follow), so that the results
+// window's exports are named "ZQ_Result_Heat1" whichever of the two they are named from.
+constexpr const char* Heat_ID = "1";
+std::string Demo_File_Name() {
+  return g_Demo_Marathon ? "marathon_demo.qv3"
+                         : std::string("Demo_Heat") + Heat_ID + "_1429.qv3";
+}
+
 void Store_Race_Facts(cls_VideoFile_handler& handler) {
   Cls_XML_header& hdr = handler.Header();
   if (g_Demo_Marathon) {
     hdr.Event_name("Demo marathon, K1 10 km");
     hdr.File_comment1("Demo marathon: eight kayaks, times of day printed by make_demo_recording");
   } else {
-    hdr.Event_name("Demo regatta, K1 200 m, heat 1");
+    hdr.Event_name("Demo regatta, K1 200 m");
     hdr.File_comment1("Demo heat: eight kayaks, finish moments printed by make_demo_recording");
   }
   const demo::Point top = demo::Goal_Top();
@@ -56,11 +70,15 @@ void Store_Race_Facts(cls_VideoFile_handler& handler) {
   hdr.Start_lane(1);
   // A marathon has no lanes to mark; the marks stay in the header but are not shown.
   hdr.Lanes_Visible(!g_Demo_Marathon);
+  // The capture program locks the marks once they are set for the heat; only on locked marks
+  // does a click take a lane's time or open its popup (did not start, did not finish,
+  // disqualified). The marathon's hidden marks stay unlocked, so a click picks none of them.
+  hdr.Lanes_locked(!g_Demo_Marathon);
   for (int lane = 1; lane <= demo::Lanes; ++lane) {
     const demo::Point mark = demo::Lane_Mark(lane);
     hdr.Lane_pos(static_cast<int16_t>(lane), mark.x, mark.y);
   }
-  hdr.heat_id(1, "Heat 1");
+  hdr.heat_id(1, Heat_ID);
   // The heat started First_Frame_Elapsed_Mill before frame 1, on every clock the slots carry.
   hdr.Start_PC_mill(1, Capture_Mill(1) - demo::First_Frame_Elapsed_Mill);
   hdr.Start_HDMI_events(1, Capture_Events(1) - demo::First_Frame_Elapsed_Mill / demo::Frame_Mill);
@@ -126,6 +144,8 @@ void Make(const std::string& path) {
       Raise(vberr::Subscript_Out_Of_Range, "frame " + std::to_string(frame) + " not written");
     }
   }
+  // The capture program notes when its last frame came in; the exports show it as a time of day.
+  handler.Header().Last_Capture_time(std::to_string(Capture_Local(demo::Frames)));
   handler.Close_File();
 }
 
@@ -137,8 +157,14 @@ int main(int argc, char** argv) {
     g_Demo_Marathon = true;
     args.erase(args.begin());
   }
+  if (args.size() == 1 && args.front() == "--file-name") {
+    std::printf("%s\n", Demo_File_Name().c_str());
+    return 0;
+  }
   if (args.size() != 1) {
-    std::fprintf(stderr, "usage: make_demo_recording [--marathon] <recording.qv3>\n");
+    std::fprintf(stderr,
+                 "usage: make_demo_recording [--marathon] <recording.qv3>\n"
+                 "       make_demo_recording [--marathon] --file-name\n");
     return 2;
   }
   // The bow numbers are drawn with a font, which needs the painting side of Qt but no screen.

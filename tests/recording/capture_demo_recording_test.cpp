@@ -1,9 +1,11 @@
 // The demo recording that ./run.sh opens: made by the developer tool with the capture-side
-// writer, it opens in the handler with its race facts, every frame is a JPEG that an outside
+// writer under the name the tool gives it, it opens in the handler with its race facts (lane
+// marks locked, the heat ID that its file name carries), every frame is a JPEG that an outside
 // decoder (djpeg) reads too, and the finish moments the tool prints are the elapsed times the
 // recording's clocks give for those fields.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,11 +40,28 @@ int32_t Int32_At(const std::vector<uint8_t>& bytes, int64_t offset) {
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+std::string Output_Of(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+// The name the tool gives its demo, which ./run.sh makes and opens.
+std::string Demo_File_Name(const std::string& options = "") {
+  std::string name = Output_Of(Quoted(Tool_Path()) + " " + options + " --file-name");
+  while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+  return name;
+}
+
 class CaptureDemoRecording : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new test::Scratch_Folder;
-    recording_ = folder_->path() / "demo_heat.qv3";
+    recording_ = folder_->path() / Demo_File_Name();
     const fs::path table = folder_->path() / "table.txt";
     const std::string command =
         Quoted(Tool_Path()) + " " + Quoted(recording_) + " > " + Quoted(table) + " 2>/dev/null";
@@ -58,6 +77,7 @@ class CaptureDemoRecording : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(fs::exists(Tool_Path())) << Tool_Path() << " is not built";
+    ASSERT_NE(recording_.filename().string(), ".qv3");
     ASSERT_EQ(exit_code_, 0);
     ASSERT_TRUE(fs::exists(recording_));
   }
@@ -102,6 +122,29 @@ TEST_F(CaptureDemoRecording, OpensWithItsRaceFacts) {
       EXPECT_GT(hdr.Lane_pos_Y(lane), hdr.Lane_pos_Y(lane - 1));
     }
   }
+  h.Close_File();
+}
+
+// As a capture program leaves a heat: the marks locked, so that clicks on them take times and
+// open the lane popup; a heat ID that the file name carries after "Heat" and before the next
+// "_", where the exports read the heat number from; the last capture time noted.
+TEST_F(CaptureDemoRecording, IsLockedAndNamedAsARecordedHeat) {
+  cls_VideoFile_handler h;
+  h.File_name(recording_.string());
+  h.Open_RGB_File();
+  ASSERT_TRUE(h.File_open());
+  EXPECT_TRUE(h.Lanes_Visible());
+  EXPECT_TRUE(h.Lanes_locked());
+  const std::string heat = h.heat_id(1);
+  EXPECT_FALSE(heat.empty());
+  for (char c : heat) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << heat;
+  const std::string name = recording_.filename().string();
+  const size_t at = name.rfind("Heat");
+  ASSERT_NE(at, std::string::npos) << name;
+  EXPECT_EQ(name.substr(at + 4, name.find('_', at) - at - 4), heat) << name;
+  EXPECT_EQ(h.Header().Last_Capture_time(), std::to_string(h.Start_local_Mill_Time(1) +
+                                                           35000 + 249 * 40))
+      << "the last frame's capture time of day";
   h.Close_File();
 }
 
@@ -186,6 +229,8 @@ TEST_F(CaptureDemoRecording, MarathonDemoIsAMarathonRecordingWithItsTimesOfDay) 
   ASSERT_TRUE(h.File_open());
   EXPECT_EQ(h.Marathon_mode(), "y");
   EXPECT_FALSE(h.Lanes_Visible());
+  EXPECT_FALSE(h.Lanes_locked());
+  EXPECT_EQ(Demo_File_Name("--marathon"), "marathon_demo.qv3");
   EXPECT_EQ(h.Num_Frames(), 250);
 
   std::ifstream in(table);
