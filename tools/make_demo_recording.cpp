@@ -72,7 +72,7 @@ void Store_Race_Facts(cls_VideoFile_handler& handler) {
   hdr.Lanes_Visible(!g_Demo_Marathon);
   // The capture program locks the marks once they are set for the heat; only on locked marks
   // does a click take a lane's time or open its popup (did not start, did not finish,
-  // disqualified). The marathon's hidden marks stay unlocked, so a click picks none of them.
+  // disqualified). The marathon's hidden marks stay unlocked: a click on one does neither.
   hdr.Lanes_locked(!g_Demo_Marathon);
   for (int lane = 1; lane <= demo::Lanes; ++lane) {
     const demo::Point mark = demo::Lane_Mark(lane);
