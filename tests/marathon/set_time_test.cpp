@@ -498,5 +498,47 @@ TEST_F(SetTime, ATemporaryFileThatIsNoRaceResultIsSetAside) {
   }
 }
 
+// A temporary file continued after a restart is written as one never interrupted: the same
+// bytes, declaration, comment and line breaks included, as two times taken in one run.
+TEST_F(SetTime, AResumedTemporaryFileKeepsTheFormOfANewOne) {
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
+  clock.Set_Now(2017, 6, 20, 17, 30, 5);
+  Open_Marathon();
+  const fs::path temp = folder_ / "ZevarineMarathon_Temp.xml";
+  Show_Field(3);
+  Set_Time("7");
+  clock.Advance(2000);
+  Set_Time("8");
+  const std::string straight = Read_File(temp);
+  ASSERT_EQ(straight.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<race><raceinfo>\r\n", 0),
+            0u);
+  ASSERT_NE(straight.find("</race>\r\n<!--XML file containg Zevarine result data for marathon "
+                          "race. Produced by : "),
+            std::string::npos);
+  ASSERT_EQ(straight.substr(straight.size() - 5), "-->\r\n");
+
+  // The same two times again, with a restart between them.
+  auto restart = [&](const std::string& said) {
+    Unload_Window(&Settime());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialogs.Expect_Message(said);
+    Settime();
+    dialogs.Verify();
+    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    Show_Field(3);
+    clock.Advance(2000);
+  };
+  fs::remove(temp);
+  clock.Set_Now(2017, 6, 20, 17, 30, 5);
+  restart("Created a new Marathon result file");
+  Set_Time("7");
+  restart("Loaded existing Marathon results file\r\n1 Competitor entries");
+  Set_Time("8");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+  EXPECT_EQ(Read_File(temp), straight);
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace zv::test
