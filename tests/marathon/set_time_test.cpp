@@ -540,5 +540,38 @@ TEST_F(SetTime, AResumedTemporaryFileKeepsTheFormOfANewOne) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The heat time and the elapsed time belong to the recording on screen: they go when it is
+// closed, and when another is opened in its place, marathon or not.
+TEST_F(SetTime, TheFieldTimesGoWithTheirRecording) {
+  const std::string marathon = Open_Marathon();
+  Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 4;
+  const std::string sprint = folder_ / "Heat_7.qv3";
+  Make_Recording(plan).Write(sprint);
+  auto field_times = [this] {
+    return Label("Label_heattime")->text().toStdString() + "|" +
+           Label("Label_elapsed")->text().toStdString();
+  };
+  const std::string shown = Display_Mill_Time(Start_1430 + 65040, false) + "|" +
+                            Display_Mill_Time(65040, false);
+
+  Show_Field(3);
+  ASSERT_EQ(field_times(), shown);
+  window->item_close_Click();
+  EXPECT_EQ(field_times(), "|");
+  EXPECT_EQ(Label("Lbl_heatID")->text(), "M1");
+
+  window->Handle_Open_File(marathon);
+  Show_Field(3);
+  ASSERT_EQ(field_times(), shown);
+  window->Handle_Open_File(sprint);
+  ASSERT_EQ(g_Video_File->File_name(), sprint);
+  Show_Field(2);
+  EXPECT_EQ(field_times(), "|");
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace zv::test
