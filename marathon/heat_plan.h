@@ -4,12 +4,14 @@
 // window keeps one for its life and binds heats 1 to 30 to its grid.
 //
 // A plan is read in the encoding its declaration names (UTF-8 when it names none; Latin-1,
-// Windows-1252 and UTF-16 too), and always written back as ISO-8859-1 under a declaration that
-// says so. A character outside Latin-1 in a text or an attribute value is written as a character
-// reference, so nothing the operator types is ever turned into "?". A reference cannot stand in
-// a name, a comment or a processing instruction: a plan holding such a character there cannot be
-// written back without loss and is refused before anything is written. The file is replaced
-// whole through a temporary file in its folder, so a crash leaves the old plan or the new one.
+// Windows-1252 and UTF-16 too); a declaration not written "<?xml", in lower case, makes the bytes
+// no plan, for the reader and the front-office check alike. A plan is always written back as
+// ISO-8859-1 under a declaration that says so. A character outside Latin-1 in a text or an
+// attribute value is written as a character reference, so nothing the operator types is ever
+// turned into "?". A reference cannot stand in a name, a comment or a processing instruction: a
+// plan holding such a character there cannot be written back without loss and is refused before
+// anything is written. The file is replaced whole through a temporary file in its folder, so a
+// crash leaves the old plan or the new one.
 
 #include <cstdint>
 #include <memory>
