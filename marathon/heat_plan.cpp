@@ -355,6 +355,8 @@ std::optional<std::string> Heat_Plan::File_Bytes() const {
 }
 
 int Heat_Plan::Save(const std::string& path) const {
+  // An empty document is no plan: writing it would empty the file it is written over.
+  if (Empty()) return Not_Loaded;
   const std::optional<std::string> bytes = File_Bytes();
   if (!bytes) return Not_Writable;
   return Replace_Whole_File(Native_Path(path).string(), *bytes);

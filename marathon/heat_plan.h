@@ -37,8 +37,10 @@ class Heat_Plan {
   // What bytes offered as a plan are: a plan, no plan (they do not load, or lack `event_name` or
   // `heat`), or a plan that cannot be written back without loss.
   enum class Check_Result { Plan, Not_A_Plan, Not_Writable };
-  // Save's answer for a plan that cannot be written back without loss.
+  // Save's answers for a plan that cannot be written back without loss, and for a document
+  // without nodes (one never made or loaded, or whose file did not load).
   static constexpr int Not_Writable = -1;
+  static constexpr int Not_Loaded = -2;
 
   Heat_Plan();
   ~Heat_Plan();
@@ -61,8 +63,8 @@ class Heat_Plan {
   // without nodes. Nothing when it cannot be written back without loss: the bytes are checked
   // to read back as the same document before they are given.
   std::optional<std::string> File_Bytes() const;
-  // Writes the file (temporary file, flush, rename): 0, Not_Writable (nothing is written), or
-  // the errno of the failing step.
+  // Writes the file (temporary file, flush, rename): 0, Not_Loaded or Not_Writable (nothing is
+  // written), or the errno of the failing step.
   int Save(const std::string& path) const;
   bool Empty() const;
   bool Writable() const { return File_Bytes().has_value(); }
