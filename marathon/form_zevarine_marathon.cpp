@@ -189,9 +189,8 @@ void Form_Zevarine_marathon::Build_Menus() {
            [this] { Copy_XML_file(); });
 
   menu_debug_ = Named_Menu(menuBar(), QStringLiteral("menu_debug"), QStringLiteral("Debug"));
-  add_item(menu_debug_, "item_dump_xml", QStringLiteral("Dump XML"), [this] {
-    m_Marathon_DOM.Save((std::filesystem::path(Program_Folder()) / "marathon.xml").string());
-  });
+  add_item(menu_debug_, "item_dump_xml", QStringLiteral("Dump XML"),
+           [this] { item_dump_xml_Click(); });
   add_item(menu_debug_, "item_end", QStringLiteral("End"), [this] {
     Unload_Window(this);
     End_Program(0);
@@ -551,6 +550,18 @@ void Form_Zevarine_marathon::Save_Marathon_File() {
       MsgBox(Write_Failure_Text(g_Marathon_XML_File, err));
     }
   });
+}
+
+void Form_Zevarine_marathon::item_dump_xml_Click() {
+  const std::string target = (std::filesystem::path(Program_Folder()) / "marathon.xml").string();
+  const int err = m_Marathon_DOM.Save(target);
+  if (err == Heat_Plan::Not_Loaded) {
+    MsgBox("No marathon plan is loaded!\r\n" + target + " was not written.");
+  } else if (err == Heat_Plan::Not_Writable) {
+    MsgBox("The marathon plan cannot be written without loss!\r\n" + target + " was not written.");
+  } else if (err != 0) {
+    MsgBox(Write_Failure_Text(target, err));
+  }
 }
 
 void Form_Zevarine_marathon::Load_Marathon_file() {

@@ -96,6 +96,8 @@ class Form_Zevarine_marathon final : public QMainWindow {
   void Text_start_LostFocus(int row);
   void Text_competitor_LostFocus(int row);
   void Cmd_stop_Click();
+  // Debug "Dump XML": the plan held here, written into the program's own folder.
+  void item_dump_xml_Click();
   // Copies the row's heat ID, name and start into the set-time window's heat labels.
   void Fill_Set_Time_Heat(int row);
   int Row_Of(const QObject* box, const std::array<QLineEdit*, Rows>& column) const;

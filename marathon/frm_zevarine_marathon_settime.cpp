@@ -239,6 +239,12 @@ void Frm_Zevarine_Marathon_settime::Set_Heat_Time_Text(const std::string& text) 
   Label_heattime_->setText(Q(text));
 }
 
+void Frm_Zevarine_Marathon_settime::Clear_Field_Time() {
+  m_Heattime_Local_mill = 0;
+  Label_heattime_->clear();
+  Label_elapsed_->clear();
+}
+
 void Frm_Zevarine_Marathon_settime::Update_Elapsed_Time() {
   const std::optional<int32_t> start = Read_Start_Time(Text(Label_starttime_));
   if (!start || Text(Label_heattime_).empty()) {

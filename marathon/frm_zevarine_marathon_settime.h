@@ -50,6 +50,8 @@ class Frm_Zevarine_Marathon_settime final : public QMainWindow {
   void Set_Heat(const std::string& id, const std::string& name, const std::string& start);
   // Label_heattime, written by the main window's time display.
   void Set_Heat_Time_Text(const std::string& text);
+  // The recording whose field the heat time and elapsed time were taken from is gone: both go.
+  void Clear_Field_Time();
 
   void Command_XML_Click();
   void Command_find_heat_Click();

@@ -97,7 +97,7 @@ bool Valid_Utf8(std::string_view text) {
 // byte-order mark or its first bytes; an 8-bit file by its declaration, UTF-8 when it names
 // none. An encoding named that is none of these, or bytes that are not what the declaration says,
 // make the file unreadable, as they would for any XML reader.
-bool Parse(pugi::xml_document& doc, const std::string& bytes) {
+bool Parse_Encoded(pugi::xml_document& doc, const std::string& bytes) {
   const bool wide =
       bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' ||
                             bytes.rfind("\xFE\xFF", 0) == 0 || bytes.rfind("\xFF\xFE", 0) == 0);
@@ -140,6 +140,19 @@ bool Parse(pugi::xml_document& doc, const std::string& bytes) {
         doc.load_buffer(text.data(), text.size(), Parse_Options, pugi::encoding_utf8));
   }
   return false;
+}
+
+// The bytes as a document. The declaration is "<?xml", in lower case, as the encoding is read
+// from it: "<?XML" or "<?Xml" is no declaration, and as a target of processing those letters are
+// reserved, so such bytes are no XML at all and are refused, whatever they hold.
+bool Parse(pugi::xml_document& doc, const std::string& bytes) {
+  if (!Parse_Encoded(doc, bytes)) return false;
+  for (const pugi::xml_node& node : doc.children()) {
+    if (node.type() == pugi::node_declaration && std::string_view(node.name()) != "xml") {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Every character of the UTF-8 text is in Latin-1: no lead byte of a code point above U+00FF.
@@ -342,6 +355,8 @@ std::optional<std::string> Heat_Plan::File_Bytes() const {
 }
 
 int Heat_Plan::Save(const std::string& path) const {
+  // An empty document is no plan: writing it would empty the file it is written over.
+  if (Empty()) return Not_Loaded;
   const std::optional<std::string> bytes = File_Bytes();
   if (!bytes) return Not_Writable;
   return Replace_Whole_File(Native_Path(path).string(), *bytes);

@@ -4,12 +4,14 @@
 // window keeps one for its life and binds heats 1 to 30 to its grid.
 //
 // A plan is read in the encoding its declaration names (UTF-8 when it names none; Latin-1,
-// Windows-1252 and UTF-16 too), and always written back as ISO-8859-1 under a declaration that
-// says so. A character outside Latin-1 in a text or an attribute value is written as a character
-// reference, so nothing the operator types is ever turned into "?". A reference cannot stand in
-// a name, a comment or a processing instruction: a plan holding such a character there cannot be
-// written back without loss and is refused before anything is written. The file is replaced
-// whole through a temporary file in its folder, so a crash leaves the old plan or the new one.
+// Windows-1252 and UTF-16 too); a declaration not written "<?xml", in lower case, makes the bytes
+// no plan, for the reader and the front-office check alike. A plan is always written back as
+// ISO-8859-1 under a declaration that says so. A character outside Latin-1 in a text or an
+// attribute value is written as a character reference, so nothing the operator types is ever
+// turned into "?". A reference cannot stand in a name, a comment or a processing instruction: a
+// plan holding such a character there cannot be written back without loss and is refused before
+// anything is written. The file is replaced whole through a temporary file in its folder, so a
+// crash leaves the old plan or the new one.
 
 #include <cstdint>
 #include <memory>
@@ -35,8 +37,10 @@ class Heat_Plan {
   // What bytes offered as a plan are: a plan, no plan (they do not load, or lack `event_name` or
   // `heat`), or a plan that cannot be written back without loss.
   enum class Check_Result { Plan, Not_A_Plan, Not_Writable };
-  // Save's answer for a plan that cannot be written back without loss.
+  // Save's answers for a plan that cannot be written back without loss, and for a document
+  // without nodes (one never made or loaded, or whose file did not load).
   static constexpr int Not_Writable = -1;
+  static constexpr int Not_Loaded = -2;
 
   Heat_Plan();
   ~Heat_Plan();
@@ -59,8 +63,8 @@ class Heat_Plan {
   // without nodes. Nothing when it cannot be written back without loss: the bytes are checked
   // to read back as the same document before they are given.
   std::optional<std::string> File_Bytes() const;
-  // Writes the file (temporary file, flush, rename): 0, Not_Writable (nothing is written), or
-  // the errno of the failing step.
+  // Writes the file (temporary file, flush, rename): 0, Not_Loaded or Not_Writable (nothing is
+  // written), or the errno of the failing step.
   int Save(const std::string& path) const;
   bool Empty() const;
   bool Writable() const { return File_Bytes().has_value(); }

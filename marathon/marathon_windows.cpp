@@ -17,4 +17,10 @@ void Show_Marathon_Windows(bool show, QWidget* owner) {
   }
 }
 
+void Marathon_Recording_Closed() {
+  auto* settime =
+      dynamic_cast<Frm_Zevarine_Marathon_settime*>(Loaded_Window("Frm_Zevarine_Marathon_settime"));
+  if (settime) settime->Clear_Field_Time();
+}
+
 }  // namespace zv

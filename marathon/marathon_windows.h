@@ -10,4 +10,8 @@ namespace zv {
 // use). A shown set-time window is owned by `owner` (the main window), so it stays above it.
 void Show_Marathon_Windows(bool show, QWidget* owner);
 
+// The recording on screen is closed, or gives way to another: the set-time window no longer
+// shows that recording's heat time and elapsed time. Loads no window.
+void Marathon_Recording_Closed();
+
 }  // namespace zv

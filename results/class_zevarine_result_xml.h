@@ -31,8 +31,9 @@ class Class_Zevarine_result_XML {
   // A new document: the declaration, `race` with a filled `raceinfo`, empty `heats`, a CR LF and
   // empty `results`.
   void Initialize_DOM();
-  // Loads the file, replacing the document. A missing or malformed file leaves it empty and
-  // gives false. Whitespace-only text between elements is not kept.
+  // Loads the file, replacing the document. A missing or malformed file, or one without an
+  // element, leaves it empty and gives false. The declaration, comments and whitespace between
+  // elements are kept as read, so a save writes the file back in its own form.
   bool Load_Existing_XML(const std::string& Filename);
   // The file Serialize writes.
   void XML_Filename(const std::string& name);

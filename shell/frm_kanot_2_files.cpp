@@ -286,6 +286,7 @@ void Frm_kanot_2::Close_File() {
   Trapped("Close_file of Form frm_kanot_2", [&] {
     if (!Recording_Open()) return;
     g_Video_File->Close_File();
+    Marathon_Recording_Closed();
     g_Video_File->File_name("");
     Set_slider_value(Slider_min());
     m_File_Path.clear();

@@ -107,6 +107,85 @@ TEST_F(FrontOffice, CopyTable) {
   }
 }
 
+// The declaration is "<?xml" in lower case. Bytes that begin "<?XML" or "<?Xml" are no plan to
+// the front-office copy nor to the plan read at start-up, whatever they hold: the copy leaves the
+// local plan alone, and a local plan so written is kept as it is, byte for byte. The same plan
+// declared in lower case is taken by both.
+TEST_F(FrontOffice, AnUpperCaseDeclarationIsNoPlanToTheCopyNorToTheReader) {
+  const std::string source = (fo_folder / "marathon.xml").string();
+  const std::string local_before = Plan_Bytes(60, "Local plan");
+  auto declared = [](std::string bytes, const char* as) { return bytes.replace(0, 5, as); };
+  auto utf16 = [](const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool plan;
+  };
+  const std::vector<Case> cases{
+      {"<?XML, ASCII only", declared(Plan_Bytes(60, "Front"), "<?XML"), false},
+      {"<?XML, a Latin-1 letter",
+       declared(Utf8_To_Latin1(Plan_Bytes(60, "V\xC3\xA4ttern")), "<?XML"), false},
+      {"<?Xml, ASCII only", declared(Plan_Bytes(60, "Front"), "<?Xml"), false},
+      {"<?XML, UTF-16", utf16(declared(Plan_Bytes(60, "Front", "UTF-16"), "<?XML")), false},
+      {"<?xml, ASCII only", Plan_Bytes(60, "Front"), true},
+  };
+  // Without a plan, leaving a box and closing the window each say there is none.
+  dialogs.Allow_Message("No Marathon file! (smf)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The copy.
+    Write_Bytes(g_Marathon_XML_File, local_before);
+    Write_Bytes(source, c.bytes);
+    Form_Zevarine_marathon* form = &Registration();
+    const std::string local_loaded = Read_File(g_Marathon_XML_File);
+    dialogs.Expect_Message(source + (c.plan ? " copied into this PC!"
+                                            : " is not a valid marathon plan, nothing copied"));
+    form->Copy_XML_file();
+    dialogs.Verify();
+    if (!c.plan) {
+      EXPECT_TRUE(Read_File(g_Marathon_XML_File) == local_loaded);
+    }
+    EXPECT_EQ(form->Name_Box(1)->text(), c.plan ? "Front" : "Local plan");
+    g_Ending = true;
+    Unload_Window(form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ending = false;
+
+    // The same bytes as the local plan at start-up.
+    Write_Bytes(g_Marathon_XML_File, c.bytes);
+    if (!c.plan) {
+      dialogs.Expect_Message(g_Marathon_XML_File +
+                             " is not a valid marathon plan, it is kept as it is");
+    }
+    form = &Registration();
+    dialogs.Verify();
+    EXPECT_EQ(form->Plan_Present(), c.plan);
+    if (c.plan) {
+      EXPECT_EQ(form->Name_Box(1)->text(), "Front");
+      Type(form->Name_Box(2), QString::fromUtf8("V\xC3\xA4ttern"));
+      Leave(form->Name_Box(2));
+      Heat_Plan saved;
+      ASSERT_EQ(saved.Load(g_Marathon_XML_File), Heat_Plan::Load_Result::Loaded);
+      EXPECT_EQ(saved.Value(2, "heat_name"), "V\xC3\xA4ttern");
+    } else {
+      Leave(form->Name_Box(1));
+      EXPECT_TRUE(Read_File(g_Marathon_XML_File) == c.bytes);
+    }
+    g_Ending = true;
+    Unload_Window(form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ending = false;
+    if (!c.plan) {
+      EXPECT_TRUE(Read_File(g_Marathon_XML_File) == c.bytes);
+    }
+    EXPECT_TRUE(errors.empty());
+  }
+}
+
 // A local plan that cannot be written: the copy says why in words, and the plan stays as it was.
 TEST_F(FrontOffice, ACopyThatCannotBeWrittenSaysWhy) {
   const std::string source = (fo_folder / "marathon.xml").string();

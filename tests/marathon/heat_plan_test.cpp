@@ -2,10 +2,12 @@
 // window, holds the plan's node tree, keeps the heats the grid does not show and any character.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <pugixml.hpp>
 
 #include "marathon/heat_plan.h"
 #include "marathon/start_time.h"
+#include "platform/dynlib.h"
 #include "platform/encoding.h"
 #include "tests/marathon/marathon_env.h"
 #include "viewer/viewer.h"
@@ -286,6 +288,56 @@ TEST_F(HeatPlan, EveryDamageOfAPlanIsRefusedOrWrittenBackWhole) {
   }
   EXPECT_GT(taken, 0);
   EXPECT_GT(refused, 0);
+}
+
+// Debug "Dump XML" writes the plan held in the window into the program's own folder. When the
+// plan did not load there is none to write: a plain message says so, and a marathon.xml already
+// there keeps every byte; none is made where there was none.
+TEST_F(HeatPlan, DumpingAPlanThatDidNotLoadIsRefused) {
+  const std::filesystem::path dump = Program_Folder() / "marathon.xml";
+  // The program's folder is the build's: whatever stood there before the test stands there after.
+  struct Put_Back {
+    std::filesystem::path path;
+    std::optional<std::string> bytes;
+    ~Put_Back() {
+      if (bytes) {
+        Write_Bytes(path, *bytes);
+      } else {
+        std::filesystem::remove(path);
+      }
+    }
+  } put_back{dump, std::filesystem::exists(dump) ? std::optional(Read_File(dump)) : std::nullopt};
+
+  Write_Bytes(g_Marathon_XML_File, "<Zevarine_marathon_file><heat id=\"1\">");
+  dialogs.Expect_Message(g_Marathon_XML_File + " is not a valid marathon plan, it is kept as it is");
+  Form_Zevarine_marathon& form = Registration();
+  dialogs.Verify();
+  QAction* item = form.findChild<QAction*>("item_dump_xml");
+  ASSERT_NE(item, nullptr);
+  const std::string refused = "No marathon plan is loaded!\r\n" + dump.string() + " was not written.";
+
+  Heat_Plan plan;
+  plan.Create_Zevarine_Marathon_File("2017-06-20 08:00:00");
+  plan.Event_name("Dumped before");
+  ASSERT_EQ(plan.Save(dump), 0);
+  const std::string before = Read_File(dump);
+  dialogs.Expect_Message(refused);
+  item->trigger();
+  dialogs.Verify();
+  EXPECT_TRUE(Read_File(dump) == before);
+
+  std::filesystem::remove(dump);
+  dialogs.Expect_Message(refused);
+  item->trigger();
+  dialogs.Verify();
+  EXPECT_FALSE(std::filesystem::exists(dump));
+
+  // A plan made here is written.
+  form.Create_Marathon_File();
+  item->trigger();
+  Heat_Plan dumped;
+  EXPECT_EQ(dumped.Load(dump), Heat_Plan::Load_Result::Loaded);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(HeatPlan, FindHeatFromCompetitor) {

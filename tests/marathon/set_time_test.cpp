@@ -498,5 +498,80 @@ TEST_F(SetTime, ATemporaryFileThatIsNoRaceResultIsSetAside) {
   }
 }
 
+// A temporary file continued after a restart is written as one never interrupted: the same
+// bytes, declaration, comment and line breaks included, as two times taken in one run.
+TEST_F(SetTime, AResumedTemporaryFileKeepsTheFormOfANewOne) {
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
+  clock.Set_Now(2017, 6, 20, 17, 30, 5);
+  Open_Marathon();
+  const fs::path temp = folder_ / "ZevarineMarathon_Temp.xml";
+  Show_Field(3);
+  Set_Time("7");
+  clock.Advance(2000);
+  Set_Time("8");
+  const std::string straight = Read_File(temp);
+  ASSERT_EQ(straight.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<race><raceinfo>\r\n", 0),
+            0u);
+  ASSERT_NE(straight.find("</race>\r\n<!--XML file containg Zevarine result data for marathon "
+                          "race. Produced by : "),
+            std::string::npos);
+  ASSERT_EQ(straight.substr(straight.size() - 5), "-->\r\n");
+
+  // The same two times again, with a restart between them.
+  auto restart = [&](const std::string& said) {
+    Unload_Window(&Settime());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialogs.Expect_Message(said);
+    Settime();
+    dialogs.Verify();
+    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    Show_Field(3);
+    clock.Advance(2000);
+  };
+  fs::remove(temp);
+  clock.Set_Now(2017, 6, 20, 17, 30, 5);
+  restart("Created a new Marathon result file");
+  Set_Time("7");
+  restart("Loaded existing Marathon results file\r\n1 Competitor entries");
+  Set_Time("8");
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "2 entries");
+  EXPECT_EQ(Read_File(temp), straight);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The heat time and the elapsed time belong to the recording on screen: they go when it is
+// closed, and when another is opened in its place, marathon or not.
+TEST_F(SetTime, TheFieldTimesGoWithTheirRecording) {
+  const std::string marathon = Open_Marathon();
+  Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 4;
+  const std::string sprint = folder_ / "Heat_7.qv3";
+  Make_Recording(plan).Write(sprint);
+  auto field_times = [this] {
+    return Label("Label_heattime")->text().toStdString() + "|" +
+           Label("Label_elapsed")->text().toStdString();
+  };
+  const std::string shown = Display_Mill_Time(Start_1430 + 65040, false) + "|" +
+                            Display_Mill_Time(65040, false);
+
+  Show_Field(3);
+  ASSERT_EQ(field_times(), shown);
+  window->item_close_Click();
+  EXPECT_EQ(field_times(), "|");
+  EXPECT_EQ(Label("Lbl_heatID")->text(), "M1");
+
+  window->Handle_Open_File(marathon);
+  Show_Field(3);
+  ASSERT_EQ(field_times(), shown);
+  window->Handle_Open_File(sprint);
+  ASSERT_EQ(g_Video_File->File_name(), sprint);
+  Show_Field(2);
+  EXPECT_EQ(field_times(), "|");
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -182,17 +182,28 @@ TEST_F(Result_Document_Test, DeleteRemovesTheEntryAndKeepsItsLineBreak) {
   doc_.Delete_Competitor_Node("1", "3");
 }
 
-TEST_F(Result_Document_Test, LoadingKeepsContentDropsLineBreaksAndAnEmptyDocumentOnFailure) {
+// A document read back and added to is written as the same document added to without the
+// reading: declaration, comment and every line break in place.
+TEST_F(Result_Document_Test, LoadingKeepsContentAndFormAndAnEmptyDocumentOnFailure) {
   doc_.Initialize_DOM();
+  doc_.Set_Comment("made here");
   doc_.Create_Result_Node("1");
   doc_.Create_Competitor_Node("1", "3", "t", "", "", "f", "5");
-  Saved();
+  const std::string first = Saved();
   Class_Zevarine_result_XML loaded;
-  loaded.Load_Existing_XML(folder_ / "result.xml");
+  ASSERT_TRUE(loaded.Load_Existing_XML(folder_ / "result.xml"));
   EXPECT_EQ(loaded.Count_Competitor_Nodes(), 1);
-  EXPECT_EQ(loaded.XML().find("\r\n"), std::string::npos);
+  EXPECT_EQ(loaded.XML(), first);
   loaded.Create_Competitor_Node("1", "4", "u", "", "", "", "");
+  doc_.Create_Competitor_Node("1", "4", "u", "", "", "", "");
+  loaded.XML_Filename(folder_ / "loaded.xml");
+  ASSERT_TRUE(loaded.Serialize());
+  EXPECT_EQ(Read_Bytes(folder_ / "loaded.xml"), Saved());
   EXPECT_NE(loaded.XML().find("</competitor>\r\n<competitor nbr=\"4\">"), std::string::npos);
+
+  Write_Bytes(folder_ / "empty.xml", "");
+  EXPECT_FALSE(loaded.Load_Existing_XML(folder_ / "empty.xml"));
+  EXPECT_EQ(loaded.XML(), "");
 
   Write_Bytes(folder_ / "broken.xml", "<race><raceinfo>");
   loaded.Load_Existing_XML(folder_ / "broken.xml");
