@@ -1,10 +1,12 @@
 #include "core/settings.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/error_trap.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
+#include "platform/vb_convert.h"
 
 namespace zv {
 
@@ -34,6 +36,23 @@ std::string Read_Ini(const std::string& section, const std::string& key,
     if (result.empty()) result = default_value.empty() ? "N/A" : default_value;
   });
   return result;
+}
+
+std::optional<int32_t> Setting_Whole_Number(std::string_view text, int32_t min, int32_t max) {
+  double value = 0;
+  // A number too large for a double is a number, but not one any setting can hold.
+  if (!IsNumeric(text) || !Caught([&] { value = CDbl(text); })) return std::nullopt;
+  // CLng's rounding, without its error for a number out of range.
+  const double whole = std::nearbyint(value);
+  if (!(whole >= min && whole <= max)) return std::nullopt;
+  return static_cast<int32_t>(whole);
+}
+
+int32_t Read_Ini_Number(const std::string& section, const std::string& key,
+                        const std::string& ini_file, int32_t default_value, int32_t min,
+                        int32_t max) {
+  const std::string text = Read_Ini(section, key, ini_file, std::to_string(default_value));
+  return Setting_Whole_Number(text, min, max).value_or(default_value);
 }
 
 int16_t Write_Ini(const std::string& section, const std::string& key, const std::string& value,

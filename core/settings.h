@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/twips.h"
 
@@ -19,6 +22,22 @@ namespace zv {
 // gives "" without a message.
 std::string Read_Ini(const std::string& section, const std::string& key,
                      const std::string& ini_file, const std::string& default_value = {});
+
+// The settings file may be edited by hand, so a number in it is taken only when it is one the
+// program can use; anything else counts as not set, quietly, and the program goes on with its
+// default. A value the program wrote is always taken.
+//
+// A whole number within [min, max] in a setting's text (or a part of one): read as CInt and CLng
+// read text (blanks around it, "." as the decimal point, a fraction rounded half to even);
+// nothing when the text is not a number or the number lies outside the range.
+std::optional<int32_t> Setting_Whole_Number(std::string_view text, int32_t min, int32_t max);
+
+// The same for one key: its value when that is a usable number, else default_value (which is
+// also what a missing or empty key gives). The file is left as it is.
+int32_t Read_Ini_Number(const std::string& section, const std::string& key,
+                        const std::string& ini_file, int32_t default_value,
+                        int32_t min = std::numeric_limits<int32_t>::min(),
+                        int32_t max = std::numeric_limits<int32_t>::max());
 
 // Writes one key, creating the file and the section when needed; 1 on success, 0 on failure.
 // A failure shows the critical message " QVK Error" "Writing to INI file failed! Path = ..."

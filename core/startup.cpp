@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -162,7 +163,7 @@ void Zevarine_Initialization() {
 
     // Read for the settings' sake; nothing uses the value.
     [[maybe_unused]] const int32_t timing_correction =
-        CLng(Read_Ini("Settings", "timingcorrection", g_Ini_File, "0"));
+        Read_Ini_Number("Settings", "timingcorrection", g_Ini_File, 0);
     if (Read_Ini("Settings", "timing", g_Ini_File, "frametimestamp") == "frametimestamp") {
       Set_Timing_Frametimestamp();
     } else {
@@ -179,7 +180,9 @@ void Zevarine_Initialization() {
               " Compiled at: " + Build_Date + (g_Compiled ? "" : " IDE"));
     Log_Event(" Computer = " + g_Computer_Name + " OS = " + g_OS_Name + g_CPU_Info +
               " bitness: os = " + g_OS_Bitness + " CPU = " + g_CPU_Bitness);
-    g_Lane_Line_Length = CInt(Read_Ini("setting", "Lanelinelength", g_Ini_File, "200"));
+    g_Lane_Line_Length = static_cast<int16_t>(
+        Read_Ini_Number("setting", "Lanelinelength", g_Ini_File, 200,
+                        std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
     g_Initialized = true;
     Trace_String("Zevarine_Initialization, end");
     if (Hooks().recording_handler) Hooks().recording_handler("obj_QV3_Player");

@@ -112,9 +112,8 @@ void Frm_results::Pict_export_folder_Click() {
 
 void Frm_results::Load_Export_format() {
   Trapped("Load_Export_format of Form Frm_results", [&] {
-    const std::string value = Read_Ini(Section, "expformat", g_Ini_File, "1");
-    const int16_t element = CInt(std::string_view(value));
-    if (element < 1 || element > 2) Raise(vberr::Subscript_Out_Of_Range);
+    // A format that names neither button (the file edited by hand) counts as CSV.
+    const int32_t element = Read_Ini_Number(Section, "expformat", g_Ini_File, 1, 1, 2);
     QRadioButton* option = Opt_exp_format_[element];
     if (!option->isChecked()) {
       option->setChecked(true);

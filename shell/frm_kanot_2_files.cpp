@@ -172,9 +172,9 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
       if (stored != "N/A" && items.size() >= 3) {
         int32_t top = 0, left = 0, height = 0;
         if (Caught([&] {
-              top = static_cast<int32_t>(std::floor(CDbl(items[0])));
-              left = static_cast<int32_t>(std::floor(CDbl(items[1])));
-              height = static_cast<int32_t>(std::floor(CDbl(items[2])));
+              top = CLng(std::floor(CDbl(items[0])));
+              left = CLng(std::floor(CDbl(items[1])));
+              height = CLng(std::floor(CDbl(items[2])));
             })) {
           Move_On_Screen(*this, QPoint(Twips_To_Pixels(left), Twips_To_Pixels(top)));
           Set_Outer_Height(Twips_To_Pixels(height));

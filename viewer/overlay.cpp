@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -244,9 +245,20 @@ std::vector<std::string> Split_Commas(const std::string& text) {
   return parts;
 }
 
-const std::string& Part(const std::vector<std::string>& parts, size_t i) {
-  if (i >= parts.size()) Raise(vberr::Subscript_Out_Of_Range);
-  return parts[i];
+// The numbers of a setting made of whole numbers joined by ",": the first count of them, or
+// nothing when the text has fewer or one of them is not a number within [min, max]. The settings
+// file may have been edited by hand, and such a setting counts as not set.
+std::optional<std::vector<int32_t>> Setting_Numbers(const std::string& value, size_t count,
+                                                    int32_t min, int32_t max) {
+  const std::vector<std::string> parts = Split_Commas(value);
+  if (parts.size() < count) return std::nullopt;
+  std::vector<int32_t> numbers;
+  for (size_t i = 0; i < count; ++i) {
+    const std::optional<int32_t> number = Setting_Whole_Number(parts[i], min, max);
+    if (!number) return std::nullopt;
+    numbers.push_back(*number);
+  }
+  return numbers;
 }
 
 // Mid(text, start, 4) with a 1-based start: fewer characters, or none, past the end.
@@ -503,16 +515,25 @@ void Load_Lanes() {
     g_Lanes.clear();
     const std::string value = Read_Ini("Canoe", "Lanes", g_Ini_File, "None");
     Log_Event("Load_Lanes_from_ini: " + value);
+    // Four characters per place, x and y for each lane; a place left out takes its fallback.
+    const auto place = [&value](int16_t lane, size_t offset, int32_t left_out) {
+      const std::string text = Mid4(value, 8 * static_cast<size_t>(lane) + offset);
+      if (text.empty()) return std::optional<int32_t>(left_out);
+      return Setting_Whole_Number(text, std::numeric_limits<int16_t>::min(),
+                                  std::numeric_limits<int16_t>::max());
+    };
+    // The file may have been edited by hand: a place that is not a number a lane mark can hold
+    // makes the whole setting count as not set.
+    bool usable = value != "None";
+    for (int16_t i = 0; usable && i <= 15; ++i) usable = place(i, 1, 20) && place(i, 5, 30);
     for (int16_t i = 0; i <= 15; ++i) {
       Cls_lane lane;
-      if (value == "None") {
+      if (!usable) {
         lane.Lane_pos_X(15 * i);
         lane.Lane_pos_Y(20 * i);
       } else {
-        const std::string x = Mid4(value, 8 * static_cast<size_t>(i) + 1);
-        const std::string y = Mid4(value, 8 * static_cast<size_t>(i) + 5);
-        lane.Lane_pos_X(x.empty() ? 20 : CLng(x));
-        lane.Lane_pos_Y(y.empty() ? 30 : CLng(y));
+        lane.Lane_pos_X(*place(i, 1, 20));
+        lane.Lane_pos_Y(*place(i, 5, 30));
       }
       lane.Lane_number(i);
       g_Lanes.push_back(lane);
@@ -526,24 +547,27 @@ void Load_Goalline() {
         Read_Ini("Canoe", std::string("Goalline_") + "spri", g_Ini_File, "None");
     Log_Event("Load_Goalline_from_ini: " + value);
     if (value == "None") return;
-    const std::vector<std::string> parts = Split_Commas(value);
-    g_Goal_Line.x1 = CLng(Part(parts, 0));
-    g_Goal_Line.y1 = CLng(Part(parts, 1));
-    g_Goal_Line.x2 = CLng(Part(parts, 2));
-    g_Goal_Line.y2 = CLng(Part(parts, 3));
+    const auto numbers = Setting_Numbers(value, 4, std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max());
+    if (!numbers) return;
+    g_Goal_Line.x1 = (*numbers)[0];
+    g_Goal_Line.y1 = (*numbers)[1];
+    g_Goal_Line.x2 = (*numbers)[2];
+    g_Goal_Line.y2 = (*numbers)[3];
   });
 }
 
 void Load_Topdelim_Setting() {
   const std::string value = Read_Ini("settings", "topdelim", g_Ini_File, "N/A");
-  if (value == "N/A") {
+  const auto numbers = Setting_Numbers(value, 2, std::numeric_limits<int16_t>::min(),
+                                       std::numeric_limits<int16_t>::max());
+  if (!numbers) {
     g_Topdelim_X = 0;
     g_Topdelim_Y = 0;
     return;
   }
-  const std::vector<std::string> parts = Split_Commas(value);
-  g_Topdelim_X = CInt(Part(parts, 0));
-  g_Topdelim_Y = CInt(Part(parts, 1));
+  g_Topdelim_X = static_cast<int16_t>((*numbers)[0]);
+  g_Topdelim_Y = static_cast<int16_t>((*numbers)[1]);
 }
 
 void Save_Lanes() {

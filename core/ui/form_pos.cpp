@@ -14,7 +14,6 @@
 #include "core/settings.h"
 #include "core/ui/screen_fit.h"
 #include "platform/dialogs.h"
-#include "platform/vb_convert.h"
 
 namespace zv {
 
@@ -47,48 +46,42 @@ std::optional<QSize> Screen_Twips() {
   return QSize(px.width() * Twips_Per_Pixel, px.height() * Twips_Per_Pixel);
 }
 
-// Reads and checks the whole entry before any output is touched, so a broken entry leaves the
-// caller's values (0) in place.
-Stored_Pos Read_Stored_Pos(const std::string& form_name) {
+// The whole entry, read and checked before any output is touched; nothing when its left and top
+// are not two numbers the outputs of type T can hold.
+template <class T>
+std::optional<Stored_Pos> Read_Stored_Pos(const std::string& form_name) {
+  constexpr int32_t Lowest = std::numeric_limits<T>::min();
+  constexpr int32_t Highest = std::numeric_limits<T>::max();
   const auto items = Split_Commas(Read_Ini("windowpos", form_name, g_Ini_File, "0,0"));
-  if (items.size() < 2) Raise(vberr::Subscript_Out_Of_Range);
+  if (items.size() < 2) return std::nullopt;
+  const auto left = Setting_Whole_Number(items[0], std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max());
+  const auto top = Setting_Whole_Number(items[1], std::numeric_limits<int32_t>::min(),
+                                        std::numeric_limits<int32_t>::max());
+  if (!left || !top) return std::nullopt;
   Stored_Pos pos;
-  pos.left = CLng(items[0]);
-  pos.top = CLng(items[1]);
-  if (items.size() >= 3) pos.width = CLng(items[2]);
-  if (items.size() >= 4) pos.height = CLng(items[3]);
+  pos.left = *left;
+  pos.top = *top;
   if (pos.left < Off_Screen_Limit) pos.left = 0;
   if (pos.top < Off_Screen_Limit) pos.top = 0;
   if (const auto screen = Screen_Twips()) {
     if (pos.left > screen->width()) pos.left = 0;
     if (pos.top > screen->height()) pos.top = 0;
   }
+  if (pos.left > Highest || pos.top > Highest) return std::nullopt;
+  if (items.size() >= 3) pos.width = Setting_Whole_Number(items[2], Lowest, Highest);
+  if (items.size() >= 4) pos.height = Setting_Whole_Number(items[3], Lowest, Highest);
   return pos;
 }
 
 template <class T>
 void Get_Form_Pos_As(const std::string& form_name, T& left, T& top, T& width, T& height) {
-  auto body = [&] {
-    const Stored_Pos pos = Read_Stored_Pos(form_name);
-    auto narrow = [](int32_t v) -> T {
-      if constexpr (sizeof(T) < sizeof(int32_t)) {
-        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
-          Raise(vberr::Overflow);
-        }
-      }
-      return static_cast<T>(v);
-    };
-    const T l = narrow(pos.left), t = narrow(pos.top);
-    const T w = pos.width ? narrow(*pos.width) : width;
-    const T h = pos.height ? narrow(*pos.height) : height;
-    left = l;
-    top = t;
-    width = w;
-    height = h;
-  };
-  Trapped_With_Own_Message(body, [](const VbError& error) {
-    MsgBox("Get_Form_Pos error " + std::to_string(error.line()));
-  });
+  const std::optional<Stored_Pos> pos = Read_Stored_Pos<T>(form_name);
+  if (!pos) return;
+  left = static_cast<T>(pos->left);
+  top = static_cast<T>(pos->top);
+  if (pos->width) width = static_cast<T>(*pos->width);
+  if (pos->height) height = static_cast<T>(*pos->height);
 }
 
 }  // namespace

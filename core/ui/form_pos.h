@@ -16,14 +16,14 @@ void Store_Form_Pos(const std::string& form_name, int32_t left, int32_t top, int
 
 // The stored position of the window, "0,0" when none was stored. Left and top below -150 or
 // beyond the primary screen's width or height (in twips) come back as 0. Width and height are
-// set only when stored. While g_Compiled is set, a stored text that is not two to four numbers
-// shows "Get_Form_Pos error " and the failing statement's number, and leaves every output as
-// the caller gave it. The off-screen rules apply before the numbers are narrowed to the
-// outputs, so a window stored far right on a wide desktop simply comes back at 0.
+// set only when stored. The off-screen rules apply before the numbers are narrowed to the
+// outputs, so a window stored far right on a wide desktop simply comes back at 0. The settings
+// file may have been edited by hand: an entry whose left and top are not two whole numbers that
+// fit the outputs leaves every output as the caller gave it, and a width or height that is not
+// one leaves that output, without a word either way, as for a window never stored.
 void Get_Form_Pos(const std::string& form_name, int32_t& left, int32_t& top, int32_t& width,
                   int32_t& height);
-// The same for 16-bit outputs; a number that does not fit them is an overflow, reported as
-// above.
+// The same for 16-bit outputs.
 void Get_Form_Pos(const std::string& form_name, int16_t& left, int16_t& top, int16_t& width,
                   int16_t& height);
 

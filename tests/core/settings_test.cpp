@@ -305,32 +305,71 @@ TEST_F(Settings_Test, GetFormPosAppliesTheOffScreenRules) {
   }
 }
 
-TEST_F(Settings_Test, ABrokenStoredPositionIsReportedAndLeavesTheOutputs) {
-  g_Compiled = true;
-  for (const char* stored : {"abc,100,9000,6000", "500", "500,400,70000"}) {
-    SCOPED_TRACE(stored);
-    Write_Ini("windowpos", "Frm_export", stored, g_Ini_File);
-    dialogs_.Expect_Message_Containing("Get_Form_Pos error ");
-    int16_t left = 0, top = 0, width = 0, height = 0;
-    Get_Form_Pos("Frm_export", left, top, width, height);
-    dialogs_.Verify();
-    EXPECT_EQ(left + top + width + height, 0);
+// A position edited by hand into something that is not one: the outputs the entry cannot fill
+// stay as the caller gave them, as for a window never stored, without a message or an error,
+// whether error trapping is on or off.
+TEST_F(Settings_Test, AnUnusableStoredPositionLeavesTheOutputsQuietly) {
+  struct Case {
+    const char* stored;
+    int16_t left, top, width, height;  // 16-bit outputs, given as 0, 0, 7, 8
+    int32_t wide_width;                // the 32-bit output's width, given as 7
+  };
+  const Case cases[] = {
+      {"abc,100,9000,6000", 0, 0, 7, 8, 7},
+      {"500", 0, 0, 7, 8, 7},
+      {"500,", 0, 0, 7, 8, 7},
+      {",", 0, 0, 7, 8, 7},
+      {"500,1e999", 0, 0, 7, 8, 7},
+      {"500,400,wide,6000", 500, 400, 7, 6000, 7},
+      // A width a 16-bit output cannot hold is a width the 32-bit one can.
+      {"500,400,70000", 500, 400, 7, 8, 70000},
+      {"500,400,9000,tall", 500, 400, 9000, 8, 9000},
+  };
+  for (const bool trapping : {true, false}) {
+    g_Compiled = trapping;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.stored) + (trapping ? " (trapping)" : ""));
+      Write_Ini("windowpos", "Frm_export", c.stored, g_Ini_File);
+      int16_t left = 0, top = 0, width = 7, height = 8;
+      Get_Form_Pos("Frm_export", left, top, width, height);
+      EXPECT_EQ(left, c.left);
+      EXPECT_EQ(top, c.top);
+      EXPECT_EQ(width, c.width);
+      EXPECT_EQ(height, c.height);
+      int32_t wide_left = 0, wide_top = 0, wide_width = 7, wide_height = 8;
+      Get_Form_Pos("Frm_export", wide_left, wide_top, wide_width, wide_height);
+      EXPECT_EQ(wide_left, c.left);
+      EXPECT_EQ(wide_width, c.wide_width);
+      EXPECT_EQ(Read_Ini("windowpos", "Frm_export", g_Ini_File), c.stored);
+    }
   }
-  // The 32-bit outputs hold what the 16-bit ones cannot.
-  int32_t left = 0, top = 0, width = 0, height = 0;
-  Get_Form_Pos("Frm_export", left, top, width, height);
-  EXPECT_EQ(height, 0);
-  EXPECT_EQ(width, 70000);
+  EXPECT_TRUE(dialogs_.Prompts().empty());
+}
 
-  // Without error trapping the error reaches the caller.
-  g_Compiled = false;
-  Write_Ini("windowpos", "Frm_export", "abc,1", g_Ini_File);
-  try {
-    Get_Form_Pos("Frm_export", left, top, width, height);
-    ADD_FAILURE() << "no error";
-  } catch (const VbError& e) {
-    EXPECT_EQ(e.number(), vberr::Type_Mismatch);
+// The numbers of the settings file: what the program wrote, or could use, is taken; anything
+// else gives the caller's default.
+TEST_F(Settings_Test, ANumberSettingFallsBackWhenItCannotBeUsed) {
+  struct Case {
+    const char* stored;  // nullptr: no key
+    int32_t read;        // with the default 200 and the range -5..300
+  };
+  const Case cases[] = {
+      {nullptr, 200}, {"", 200},    {"150", 150},   {" 150 ", 150},  {"-5", -5},    {"300", 300},
+      {"12.5", 12},   {"13.5", 14}, {"1e2", 100},   {"301", 200},    {"-6", 200},   {"abc", 200},
+      {"15O", 200},   {"1 5", 200}, {"1e999", 200}, {"-1e999", 200}, {"0x10", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    fs::remove(g_Ini_File);
+    if (c.stored) Write_Ini("setting", "number", c.stored, g_Ini_File);
+    EXPECT_EQ(Read_Ini_Number("setting", "number", g_Ini_File, 200, -5, 300), c.read);
   }
+  // Without a range, every 32-bit number is taken.
+  Write_Ini("setting", "number", "-2147483648", g_Ini_File);
+  EXPECT_EQ(Read_Ini_Number("setting", "number", g_Ini_File, 0), -2147483647 - 1);
+  Write_Ini("setting", "number", "2147483648", g_Ini_File);
+  EXPECT_EQ(Read_Ini_Number("setting", "number", g_Ini_File, 0), 0);
+  EXPECT_TRUE(dialogs_.Prompts().empty());
 }
 
 }  // namespace

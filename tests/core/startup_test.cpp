@@ -283,19 +283,38 @@ TEST_F(StartupTest, LaneLineLengthFromTheSettings) {
   EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(StartupTest, LaneLineLengthNotANumberEndsStartUpWithAReport) {
-  Write_Ini_File("[setting]\nLanelinelength=abc\n");
-  Zevarine_Initialization();
-  ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].num, 13);
-  EXPECT_EQ(reports_[0].desc, "Type mismatch");
-  EXPECT_EQ(reports_[0].proc, "Zevarine_Initialization of Module Module_canoe");
-  EXPECT_FALSE(g_Initialized);
-  EXPECT_TRUE(handler_ids_.empty());
-  // The settings path was set before the failing step, so the settings stay reachable.
-  EXPECT_EQ(g_Ini_File, Ini().string());
-  // Both start lines were written before the failing step.
-  EXPECT_EQ(Lines(Read_File(Event_Log())).size(), 2u);
+// The settings file may have been edited by hand: a number start-up cannot use counts as not
+// set, and start-up runs to its end on the default, without a report.
+TEST_F(StartupTest, UnusableNumbersInTheSettingsGiveTheirDefaults) {
+  const struct {
+    const char* ini;
+    int16_t length;
+  } cases[] = {
+      {"[setting]\nLanelinelength=abc\n", 200},
+      {"[setting]\nLanelinelength=32768\n", 200},
+      {"[setting]\nLanelinelength=-32769\n", 200},
+      {"[setting]\nLanelinelength=1e999\n", 200},
+      {"[setting]\nLanelinelength=150px\n", 200},
+      {"[Settings]\ntimingcorrection=abc\n", 200},
+      {"[Settings]\ntimingcorrection=2147483648\n", 200},
+      {"[Settings]\ntimingcorrection=abc\n[setting]\nLanelinelength=-\n", 200},
+      // What the lane-line command writes, or a number it rounds to one, is kept.
+      {"[setting]\nLanelinelength=-32768\n", -32768},
+      {"[setting]\nLanelinelength=32767\n", 32767},
+      {"[setting]\nLanelinelength=12.5\n", 12},
+      {"[Settings]\ntimingcorrection=-40\n[setting]\nLanelinelength=90\n", 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    Reset_Program_State();
+    handler_ids_.clear();
+    Write_Ini_File(c.ini);
+    Zevarine_Initialization();
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(g_Initialized);
+    EXPECT_EQ(g_Lane_Line_Length, c.length);
+    EXPECT_EQ(handler_ids_, std::vector<std::string>{"obj_QV3_Player"});
+  }
 }
 
 TEST_F(StartupTest, BitnessFoundInTheSettingsIsUsedUnchanged) {

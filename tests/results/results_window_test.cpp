@@ -316,14 +316,20 @@ TEST_F(Results_Window_Test, FormatIsStoredAndRestored) {
   EXPECT_TRUE(env_.Control<QRadioButton>("Opt_exp_format_2")->isChecked());
 }
 
-TEST_F(Results_Window_Test, UnknownStoredFormatIsReportedAndCsvStays) {
+// The settings file may have been edited by hand: a stored format that names neither button
+// counts as not set. CSV stays, nothing is reported or written, and the window goes on.
+TEST_F(Results_Window_Test, UnusableStoredFormatGivesCsvQuietly) {
   test::Trapped_Reports errors;
-  ASSERT_EQ(Write_Ini("Canoe", "expformat", "7", g_Ini_File), 1);
-  env_.Load();
-  ASSERT_EQ(errors.reports.size(), 1u);
-  EXPECT_EQ(errors.reports[0].procedure, "Load_Export_format of Form Frm_results");
-  EXPECT_TRUE(env_.Control<QRadioButton>("Opt_exp_format_1")->isChecked());
-  EXPECT_EQ(Setting("expformat"), "7");
+  for (const char* stored : {"7", "0", "3", "-1", "XML", "1,2", "1e999"}) {
+    SCOPED_TRACE(stored);
+    ASSERT_EQ(Write_Ini("Canoe", "expformat", stored, g_Ini_File), 1);
+    env_.Load();
+    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_TRUE(env_.Control<QRadioButton>("Opt_exp_format_1")->isChecked());
+    EXPECT_FALSE(env_.Control<QRadioButton>("Opt_exp_format_2")->isChecked());
+    EXPECT_EQ(Setting("expformat"), stored);
+  }
+  EXPECT_TRUE(env_.dialogs.Prompts().empty());
 }
 
 TEST_F(Results_Window_Test, FolderChosenInTheBrowserIsKeptAndCancelChangesNothing) {

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <filesystem>
 #include <string>
 
 #include "core/settings.h"
@@ -361,13 +362,52 @@ TEST_F(OverlaySettings, LanesFromTheSettings) {
   EXPECT_EQ(g_Lanes[1].Y(), 30);
   EXPECT_EQ(g_Lanes[2].X(), 20);
   EXPECT_EQ(g_Lanes[15].Y(), 30);
+}
 
-  Write_Ini("Canoe", "Lanes", "01000200abcd0300", g_Ini_File);
-  Load_Lanes();
-  EXPECT_EQ(g_Lanes.size(), 1u);  // stopped at lane 1, reported
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0].number, 13);
-  EXPECT_EQ(errors_[0].procedure, "Load_Lanes of Form Frm_kanot");
+// The settings file may have been edited by hand: a lane-mark, goal-line or top-delimiter setting
+// that holds something other than the numbers it stands for counts as not set, without a report,
+// whenever it is read (a recording closed).
+TEST_F(OverlaySettings, UnusableSettingsCountAsNotSet) {
+  struct Case {
+    const char* key;  // section "Canoe", or "settings" for topdelim
+    const char* value;
+  };
+  const Case cases[] = {
+      {"Lanes", "01000200abcd0300"},
+      {"Lanes", "0100020003000400    0600"},
+      {"Lanes", "9e99"},
+      {"Lanes", "1e10"},
+      {"Goalline_spri", "120,40,130"},
+      {"Goalline_spri", "120,40,130,end"},
+      {"Goalline_spri", "120,40,1e10,560"},
+      {"Goalline_spri", "120;40;130;560"},
+      {"topdelim", "12"},
+      {"topdelim", "12,abc"},
+      {"topdelim", "40000,345"},
+      {"topdelim", ","},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    std::filesystem::remove(g_Ini_File);
+    const std::string section = std::string(c.key) == "topdelim" ? "settings" : "Canoe";
+    Write_Ini(section, c.key, c.value, g_Ini_File);
+    g_Goal_Line = {100, 100, 505, 100};
+    g_Topdelim_X = g_Topdelim_Y = 9;
+    Load_Overlay_Settings();
+    EXPECT_TRUE(errors_.empty());
+    // As for no setting at all: the lanes' own places, the goal line kept, no top delimiter.
+    ASSERT_EQ(g_Lanes.size(), 16u);
+    for (int16_t i = 0; i < 16; ++i) {
+      EXPECT_EQ(g_Lanes[static_cast<size_t>(i)].X(), 15 * i);
+      EXPECT_EQ(g_Lanes[static_cast<size_t>(i)].Y(), 20 * i);
+      EXPECT_EQ(g_Lanes[static_cast<size_t>(i)].Lane_number(), i);
+    }
+    EXPECT_EQ(g_Goal_Line.x1, 100);
+    EXPECT_EQ(g_Goal_Line.x2, 505);
+    EXPECT_EQ(g_Topdelim_X, 0);
+    EXPECT_EQ(g_Topdelim_Y, 0);
+    EXPECT_EQ(Read_Ini(section, c.key, g_Ini_File), c.value);
+  }
 }
 
 TEST_F(OverlaySettings, GoalLineAndTopDelimiterFromTheSettings) {
