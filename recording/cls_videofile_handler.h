@@ -132,6 +132,11 @@ class cls_VideoFile_handler {
   // The .qv3 header text the open file holds now (Windows-1252 bytes), read through the open
   // descriptor; nothing when no .qv3 file is open or its header record cannot be read.
   std::optional<std::string> Header_Text_In_File() const;
+  // Where the open file is now: File_name while that name still leads to it, otherwise the
+  // name it has now, found through the open descriptor (recording/open_file_path.cpp).
+  // Nothing when no file is open, or it has no name on its disk any more that leads to it
+  // (deleted, moved to another disk).
+  std::optional<std::string> Open_File_Path() const;
 
   // ---- Identity and display members.
   // True when the header text last handed to the document contains "Zevarine" or "zevarine"

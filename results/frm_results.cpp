@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 #include "core/error_trap.h"
@@ -26,7 +28,6 @@
 #include "core/ui/window_registry.h"
 #include "core/ui/window_utils.h"
 #include "platform/dialogs.h"
-#include "platform/native_path.h"
 #include "platform/print.h"
 #include "recording/video_file.h"
 #include "results/print_state.h"
@@ -349,12 +350,28 @@ std::string Frm_results::Cell(int row, Column column) const {
 }
 
 void Frm_results::Set_heat(const std::string& heat_id) {
-  Pict_temp_->resize(Lbl_heat_->width(), Pict_temp_->height());
+  // Measured in a box of the label's own size, and then in the label's own font (which the
+  // system may draw in another face than the measuring one): a size fitted to a wider or taller
+  // box, or to a smaller face, would have the heat id's tops and bottoms cut off.
+  const QRect room = Lbl_heat_->contentsRect();
+  Pict_temp_->resize(room.size());
   QFont font = Lbl_heat_->font();
-  font.setPointSize(Max_Font(*Pict_temp_, heat_id));
+  int size = Max_Font(*Pict_temp_, heat_id);
+  const QString text = Q(heat_id);
+  for (; size > 8; size -= 2) {
+    font.setPointSize(size);
+    const QFontMetrics metrics(font, Lbl_heat_);
+    if (metrics.height() <= room.height() && metrics.horizontalAdvance(text) < room.width()) break;
+  }
+  font.setPointSize(std::max(size, 8));
   Lbl_heat_->setFont(font);
-  Lbl_heat_->setText(Q(heat_id));
-  Lbl_heat_->setToolTip(Q(heat_id));
+  Lbl_heat_->setText(text);
+  Lbl_heat_->setToolTip(text);
+  // The heat emptied while no recording is open: the recording an export message names is
+  // closed, or another is being opened.
+  if (heat_id.empty() && !(g_Video_File && g_Video_File->File_open())) {
+    Frm_export_mess_->setVisible(false);
+  }
 }
 
 std::string Frm_results::Heat() const { return Lbl_heat_->text().toStdString(); }
@@ -377,6 +394,8 @@ void Frm_results::Clear_Results() {
 void Frm_results::Clear_Heat_Data() {
   Trapped("Clear_Heat_Data of Form Frm_results", [&] {
     Lbl_heat_->clear();
+    // The export message names a file of the heat being cleared.
+    Frm_export_mess_->setVisible(false);
     // A hold begun on the recording being closed writes nothing anywhere.
     End_Hold();
     g_Heat_Start_Correction = 0;
@@ -478,8 +497,9 @@ void Frm_results::item_clear_all_results_Click() {
       QApplication::beep();
       return;
     }
-    // A file whose write bits are clear is read-only too, however it was opened.
-    if (g_Video_File->Read_only() || Is_Write_Protected(Native_Path(g_Video_File->File_name()))) {
+    // A file whose write bits are clear is read-only too, however it was opened; the open file
+    // is asked, wherever another program has moved it.
+    if (Recording_Read_Only(*g_Video_File)) {
       MsgBox("Can\u00B4t alter this file, it is Read only!");
       return;
     }

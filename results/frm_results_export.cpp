@@ -21,6 +21,7 @@
 #include "platform/ini_file.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
+#include "recording/open_file_path.h"
 #include "recording/video_file.h"
 #include "results/class_zevarine_result_xml.h"
 #include "results/export_globals.h"
@@ -172,9 +173,10 @@ void Frm_results::Export_CSV_file() {
           MsgBox("A write-protected file already exists!");
           return;
         }
-        if (Recording_Open()) g_Event_Name = g_Video_File->Event_name();
         Export_Facts facts = Recording_Facts(std::move(rows), Heat());
-        facts.event_name = g_Event_Name;
+        // The recording's own event name; the program's event name stays the program's, so
+        // that nothing shows a recording's name once it is closed.
+        facts.event_name = Recording_Open() ? g_Video_File->Event_name() : g_Event_Name;
         facts.computer_name = Get_Computer_Name();
         // The whole file is made first and then put in place: a failed write leaves the earlier
         // file whole and reports no success.
@@ -197,7 +199,8 @@ void Frm_results::Export_CSV_file() {
 void Frm_results::Export_New_XML_File() {
   Trapped("Export_New_XML_File of Form Frm_results", [&] {
     Class_Zevarine_result_XML document;
-    const std::string recording = g_Video_File ? g_Video_File->File_name() : std::string();
+    // The recording's name as it is now, should another program have renamed it.
+    const std::string recording = g_Video_File ? Recording_Path_Now(*g_Video_File) : std::string();
     const auto path = Xml_Export_Path(g_Export_Folder, Heat_number_from_Filename(recording));
     g_Last_Export_File = path.string();
     Export_Facts facts = Recording_Facts(Row_Texts(), Heat());

@@ -10,6 +10,7 @@
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "platform/vb_error.h"
+#include "recording/open_file_path.h"
 #include "recording/video_file.h"
 #include "results/export_globals.h"
 #include "results/frm_results.h"
@@ -20,7 +21,7 @@ namespace zv {
 
 void Frm_results::Export_XML_file() {
   Trapped("Export_XML_file of Form Frm_results", [&] {
-    const std::string recording = g_Video_File ? g_Video_File->File_name() : std::string();
+    const std::string recording = g_Video_File ? Recording_Path_Now(*g_Video_File) : std::string();
     const auto path = Xml_Export_Path(g_Export_Folder, Heat_number_from_Filename(recording));
     g_Last_Export_File = path.string();
     Heat_Result_Facts facts;
@@ -58,7 +59,6 @@ void Frm_results::Export_LIF_file() {
       MsgBox("A write-protected file already exists!");
       return;
     }
-    if (g_Video_File && g_Video_File->File_open()) g_Event_Name = g_Video_File->Event_name();
     const std::string bytes = Utf8_To_Cp1252(Result_Lif_Text(Heat(), rows));
     if (const int err = Replace_Folder_Entry(path.string(), bytes)) {
       MsgBox(Write_Failure_Text(path.string(), err));

@@ -17,6 +17,7 @@
 #include "platform/print.h"
 #include "platform/twips.h"
 #include "platform/vb_convert.h"
+#include "recording/open_file_path.h"
 #include "recording/video_file.h"
 #include "results/frm_results.h"
 #include "results/print_state.h"
@@ -62,8 +63,8 @@ constexpr qsizetype File_Data_Width_Chars = 60;
 std::vector<QString> File_Data_Lines() {
   std::vector<QString> lines;
   const bool open = g_Video_File && g_Video_File->File_open();
-  const QString first =
-      QString::fromStdString("File name: " + (open ? g_Video_File->File_name() : std::string()));
+  const QString first = QString::fromStdString(
+      "File name: " + (open ? Recording_Path_Now(*g_Video_File) : std::string()));
   lines.push_back(first.left(File_Data_Width_Chars));
   if (first.size() > File_Data_Width_Chars) lines.push_back(first.mid(File_Data_Width_Chars));
   lines.push_back(QString::fromStdString("File created at: " +

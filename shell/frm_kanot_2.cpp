@@ -25,6 +25,8 @@
 #include "core/globals.h"
 #include "core/ui/window_registry.h"
 #include "platform/vb_error.h"
+#include "recording/open_file_path.h"
+#include "recording/video_file.h"
 #include "results/frm_results.h"
 #include "shell/field_slider.h"
 #include "shell/twips.h"
@@ -475,6 +477,7 @@ bool Frm_kanot_2::event(QEvent* event) {
   }
   if (event->type() == QEvent::WindowActivate) {
     Form_Activate();
+    Follow_Open_Recording();
   } else if (event->type() == QEvent::Show && !g_Main_Activated) {
     // A desktop that gives the new window no focus sends no activation: the first showing
     // stands in for it, once the window is on screen.
@@ -483,6 +486,17 @@ bool Frm_kanot_2::event(QEvent* event) {
     });
   }
   return QMainWindow::event(event);
+}
+
+void Frm_kanot_2::Follow_Open_Recording() {
+  Trapped("Follow_Open_Recording of Form frm_kanot_2", [&] {
+    if (!g_Video_File || !g_Video_File->File_open() || m_File_Path.empty()) return;
+    const std::string now = Recording_Path_Now(*g_Video_File);
+    if (now == m_File_Path) return;
+    m_File_Path = now;
+    Update_Form_Caption();
+    Control("Label_heatID")->setToolTip(QString::fromStdString(now));
+  });
 }
 
 void Frm_kanot_2::mousePressEvent(QMouseEvent* event) {

@@ -108,6 +108,10 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
 
   // ---- Caption
   void Update_Form_Caption();
+  // The open recording as it is now, when another program has renamed or moved it meanwhile:
+  // the caption, the heat id's tip and the path the file commands start from follow it. Runs
+  // whenever the window is activated.
+  void Follow_Open_Recording();
 
   // ---- Opening and closing recordings
   void Handle_Open_File(const std::string& Filename);

@@ -3,6 +3,9 @@
 //
 // None of them ever writes over a file without a question: a rename or a copy that would land
 // on an existing name is refused, or asks first where replacing is the point of the command.
+// Rename and delete act on the file that is open, found where it is now: another program may
+// have renamed or moved it, and may have put another file under its old name. Where the open
+// file has no name left that leads to it, they refuse.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include "platform/drive_info.h"
 #include "platform/own_temp_files.h"
 #include "platform/vb_error.h"
+#include "recording/open_file_path.h"
 #include "recording/video_file.h"
 #include "shell/file_moves.h"
 #include "shell/frm_kanot_2.h"
@@ -159,12 +163,57 @@ void Read_Only_Folder_Message(const std::string& folder) {
 
 bool Copy_Running = false;
 
+// The open recording's file: where it is now, and which file that is (device and inode).
+struct Open_Recording_File {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// Where the open recording is now. When that cannot be told (deleted, moved to another disk),
+// tells the operator that nothing was `not_done` and gives nothing.
+std::optional<Open_Recording_File> Open_Recording_Now(const std::string& not_done) {
+  const std::optional<std::string> path = g_Video_File->Open_File_Path();
+  struct stat st {};
+  if (path && ::stat(path->c_str(), &st) == 0) {
+    return Open_Recording_File{*path, st.st_dev, st.st_ino};
+  }
+  MsgBox("The recording " + g_Video_File->File_name() +
+             " was moved to another disk or removed while it was open. Nothing was " + not_done +
+             "; open it again from where it is now.",
+         vbOKOnly + vbExclamation);
+  return std::nullopt;
+}
+
+// The open recording is still where `before` found it: a question answered meanwhile gave
+// another program time to move it. Tells the operator when it is not.
+bool Still_Where_It_Was(const Open_Recording_File& before, const std::string& not_done) {
+  const std::optional<Open_Recording_File> now = Open_Recording_Now(not_done);
+  if (!now) return false;
+  if (now->path == before.path && now->device == before.device && now->inode == before.inode) {
+    return true;
+  }
+  MsgBox("The recording " + before.path + " was moved to " + now->path +
+             " while the question was open. Nothing was " + not_done + ".",
+         vbOKOnly + vbExclamation);
+  return false;
+}
+
+// The name still leads to the file found there before (after the recording was closed).
+bool Same_File_There(const Open_Recording_File& file) {
+  struct stat st {};
+  return ::stat(file.path.c_str(), &st) == 0 && st.st_dev == file.device && st.st_ino == file.inode;
+}
+
 }  // namespace
 
 void Frm_kanot_2::item_rename_file_Click() {
   Trapped("item_rename_file_Click of Form frm_kanot_2", [&] {
     if (!Check_File_Open()) return;
-    rename_file(m_File_Path);
+    const std::optional<Open_Recording_File> open = Open_Recording_Now("renamed");
+    if (!open) return;
+    m_File_Path = open->path;
+    rename_file(open->path);
   });
 }
 
@@ -172,6 +221,15 @@ void Frm_kanot_2::rename_file(const std::string& oldname_given) {
   Trapped("rename_file of Form frm_kanot_2", [&] {
     // The caller's text may be the window's own path, which closing clears.
     const std::string oldname = oldname_given;
+    // Only the open recording is renamed, and only under the name it has now.
+    if (!Check_File_Open()) return;
+    const std::optional<Open_Recording_File> open = Open_Recording_Now("renamed");
+    if (!open) return;
+    if (open->path != oldname) {
+      MsgBox("The open recording is " + open->path + ", not " + oldname + ". Nothing was renamed.",
+             vbOKOnly + vbExclamation);
+      return;
+    }
     // Asked while the recording is still open: a cancelled rename leaves the window as it was.
     const std::optional<std::string> answer = InputBox("New filename?", "Name change", oldname);
     if (!answer || Trimmed(*answer).empty()) return;
@@ -187,22 +245,38 @@ void Frm_kanot_2::rename_file(const std::string& oldname_given) {
       MsgBox(*target + "\r\nexists already! Nothing was renamed.", vbOKOnly + vbExclamation);
       return;
     }
+    if (!Still_Where_It_Was(*open, "renamed")) return;
+    // Renamed while still open, right after the check: the open file keeps its descriptor, and
+    // a rename that fails leaves the window as it was.
+    if (const int error = Rename_No_Replace(oldname, *target)) {
+      MsgBox(oldname + "\r\ncould not be renamed to " + *target + ": " + std::strerror(error) +
+                 ". Nothing was renamed.",
+             vbOKOnly + vbExclamation);
+      return;
+    }
     Close_File();
-    const int error = Rename_No_Replace(oldname, *target);
-    Handle_Open_File(error == 0 ? *target : oldname);
-    if (error != 0) Raise(Vb_Error_From_Errno(error), std::strerror(error));
+    Handle_Open_File(*target);
   });
 }
 
 void Frm_kanot_2::item_Delete_File_Click() {
   Trapped("item_Delete_File_Click of Form frm_kanot_2", [&] {
     if (!Check_File_Open()) return;
-    const std::string path = g_Video_File->File_name();
-    if (MsgBox("Delete " + path + "?", vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) {
+    const std::optional<Open_Recording_File> open = Open_Recording_Now("deleted");
+    if (!open) return;
+    if (MsgBox("Delete " + open->path + "?", vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) {
       return;
     }
+    if (!Still_Where_It_Was(*open, "deleted")) return;
     item_close_Click();
-    Kill_File(path);
+    // Closing let window events run: the name must still lead to the recording's file.
+    if (!Same_File_There(*open)) {
+      MsgBox("The recording " + open->path +
+                 " was moved or removed while it was being closed. Nothing was deleted.",
+             vbOKOnly + vbExclamation);
+      return;
+    }
+    Kill_File(open->path);
   });
 }
 
@@ -215,6 +289,19 @@ void Frm_kanot_2::File_Copy() {
     return;
   }
   Trapped("File_Copy of Form frm_kanot_2", [&] {
+    // Asked before a destination is: with nothing to copy, choosing a folder is no use.
+    const std::string source = g_Last_Captured_File;
+    if (source.empty() || source == "N/A") {
+      MsgBox("No recording has been captured on this computer, so there is none to copy.",
+             vbOKOnly);
+      return;
+    }
+    if (!FileExists(source)) {
+      MsgBox("The last captured recording " + source +
+                 " is not there any more, so there is none to copy.",
+             vbOKOnly);
+      return;
+    }
     if (g_Folders[2].empty()) {
       g_Folders[2] =
           Browse_Folder_Dialog("Destination folder for file copy", QDir::homePath().toStdString())
@@ -224,12 +311,7 @@ void Frm_kanot_2::File_Copy() {
       MsgBox("Can't find destination folder for file copy!", vbOKOnly);
       return;
     }
-    const std::string source = g_Last_Captured_File;
     const std::string name = fs::path(source).filename().string();
-    if (name.empty() || !FileExists(source)) {
-      MsgBox("Copy Failed", vbOKOnly);
-      return;
-    }
     // Asked of the folder before anything: the copy could only fail, for a reason its own
     // failure would not name.
     if (On_Read_Only_Drive(g_Folders[2])) {

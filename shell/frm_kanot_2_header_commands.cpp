@@ -8,7 +8,12 @@
 // out of the header document again: a document that keeps it would make every later write of
 // the recording, a taken time included, fail the same way. The header is written and read back
 // through the recording's open file, so a recording renamed or moved meanwhile by another
-// program gets the change where it is now.
+// program gets the change where it is now. Once a value is stored, what the windows show of it
+// (the time frame, the results window's heading, and so the next export) is what the file
+// holds.
+#include <QWidget>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -19,14 +24,18 @@
 #include "core/general_date.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/ui/window_registry.h"
 #include "header/cls_xml_header.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
 #include "platform/vb_error.h"
+#include "recording/open_file_path.h"
 #include "recording/qv3_container.h"
 #include "recording/video_file.h"
+#include "results/frm_results.h"
 #include "shell/frm_kanot_2.h"
 #include "viewer/time_taking.h"
+#include "viewer/viewer.h"
 
 namespace zv {
 
@@ -72,13 +81,28 @@ bool Header_Can_Hold(const std::string& text) {
   return false;
 }
 
+// Every result of heat 1 and its start correction at the widest a later write can make them:
+// a header filled to the brim by a name would have no room for the next time taken, and that
+// result would be lost.
+void Widest_Results(Cls_XML_header& header) {
+  constexpr int32_t widest = INT32_MIN;
+  Caught([&] { header.Heat_Correction_mill(1, widest); });
+  for (int16_t lane = 0; lane <= 15; ++lane) {
+    Caught([&] { header.Heat_result(1, lane, widest); });
+    Caught([&] { header.Heat_Click_time(1, lane, widest); });
+    Caught([&] { header.Heat_Goal_Field(1, lane, INT16_MIN); });
+  }
+}
+
 // The size in bytes of the header text as the header write would store it with `value` set by
-// `set`: the document's text with the change made and the write's own stamps.
+// `set`: the document's text with the change made and the write's own stamps, with room kept
+// for the heat's results.
 size_t Header_Bytes_With(const std::function<void(Cls_XML_header&, const std::string&)>& set,
                          const std::string& value) {
   Cls_XML_header scratch;
   scratch.XML_string(g_Video_File->Header().XML_string());
   set(scratch, value);
+  Widest_Results(scratch);
   Caught([&] {
     scratch.Update_Time(Now_General_Date_Time_Text());
     scratch.Update_Program(g_Product_Title);
@@ -95,11 +119,20 @@ bool Header_Has_Room(const std::string& what, const std::string& value,
       Header_Bytes_With(set, value) <= area) {
     return true;
   }
-  const size_t others = Header_Bytes_With(set, std::string());
+  // Measured with a value of one character: an empty element is written in its short form
+  // (<x/>), which is shorter than the pair of tags any value needs.
+  const size_t others = Header_Bytes_With(set, "x") - 1;
   const size_t room = others < area ? area - others : 0;
-  MsgBox("The " + what + " is " + std::to_string(Utf8_To_Cp1252(value).size()) +
-             " characters long; in this recording's header it can be at most " +
-             std::to_string(room) + " characters long. Nothing was changed.",
+  const size_t length = Utf8_To_Cp1252(value).size();
+  const size_t with_value = Header_Bytes_With(set, value);
+  const size_t written = with_value > others ? with_value - others : 0;
+  const std::string counted =
+      written == length ? std::string()
+                        : " (" + std::to_string(written) +
+                              " as the header writes it: characters such as & < > take several)";
+  MsgBox("The " + what + " is " + std::to_string(length) + " characters long" + counted +
+             "; in this recording's header it can be at most " + std::to_string(room) +
+             " characters long. Nothing was changed.",
          vbOKOnly + vbExclamation);
   return false;
 }
@@ -151,38 +184,70 @@ std::optional<int16_t> Lane_Number(const std::string& answer) {
 void Set_Event_Name(Cls_XML_header& header, const std::string& name) { header.Event_name(name); }
 void Set_Heat_ID(Cls_XML_header& header, const std::string& id) { header.heat_id(1, id); }
 
+// The results window, when it is in use: a marathon recording has none.
+Frm_results* Results_In_Use() {
+  if (g_Marathon_File) return nullptr;
+  return dynamic_cast<Frm_results*>(Loaded_Window(Frm_results::Form_Name));
+}
+
+// The heat id as the header now holds it, wherever the window shows it: the time frame and the
+// results window, whose label the CSV export takes it from.
+void Show_Heat_ID(Frm_kanot_2& window) {
+  const std::string heat = g_Video_File->heat_id(1);
+  window.Set_text("Label_heatID", heat);
+  window.Control("Label_heatID")
+      ->setToolTip(QString::fromStdString(Recording_Path_Now(*g_Video_File)));
+  if (Frm_results* results = Results_In_Use()) results->Set_heat(heat);
+}
+
+// The local heat start as the header now holds it: the time frame (which the XML export takes
+// it from) and the start-correction frame.
+void Show_Local_Start(Frm_kanot_2& window) {
+  const int32_t start = g_Video_File->Start_local_Mill_Time(1);
+  window.Set_text("Label_start_time", " " + Clock_Text(start));
+  if (Frm_results* results = Results_In_Use()) {
+    results->orig_Start_Local_Time(start);
+    results->Display_Original_Start_Time();
+    results->Display_Corrected_Start_Time();
+  }
+}
+
 // The event name commands differ only in their prompt.
-void Ask_Event_Name(const std::string& prompt) {
+void Ask_Event_Name(Frm_kanot_2& window, const std::string& prompt) {
   if (!Header_Writable()) return;
   if (!Header_Has("event name", [](Cls_XML_header& h) { Set_Event_Name(h, {}); })) return;
   const std::optional<std::string> answer = InputBox(prompt);
   if (!answer || !Header_Can_Hold(*answer)) return;
   if (!Header_Has_Room("event name", *answer, Set_Event_Name)) return;
   Store_In_Header([&](Cls_XML_header& header) { Set_Event_Name(header, *answer); });
+  if (!g_Marathon_File) window.Set_Captions();
 }
 
 }  // namespace
 
 void Frm_kanot_2::item_set_event_Click() {
-  Trapped("item_set_event_Click of Form frm_kanot_2", [] { Ask_Event_Name("Event"); });
+  Trapped("item_set_event_Click of Form frm_kanot_2", [this] { Ask_Event_Name(*this, "Event"); });
 }
 
 void Frm_kanot_2::item_set_event_name_Click() {
-  Trapped("item_set_event_name_Click of Form frm_kanot_2", [] { Ask_Event_Name("Event name?"); });
+  Trapped("item_set_event_name_Click of Form frm_kanot_2",
+          [this] { Ask_Event_Name(*this, "Event name?"); });
 }
 
 void Frm_kanot_2::item_update_event_Click() {
-  Trapped("item_update_event_Click of Form frm_kanot_2", [] { Ask_Event_Name("Give event name"); });
+  Trapped("item_update_event_Click of Form frm_kanot_2",
+          [this] { Ask_Event_Name(*this, "Give event name"); });
 }
 
 void Frm_kanot_2::item_set_heat_id_Click() {
-  Trapped("item_set_heat_id_Click of Form frm_kanot_2", [] {
+  Trapped("item_set_heat_id_Click of Form frm_kanot_2", [this] {
     if (!Header_Writable()) return;
     if (!Header_Has("heat ID of heat 1", [](Cls_XML_header& h) { Set_Heat_ID(h, {}); })) return;
     const std::optional<std::string> answer = InputBox("Give Heat ID!");
     if (!answer || !Header_Can_Hold(*answer)) return;
     if (!Header_Has_Room("heat ID", *answer, Set_Heat_ID)) return;
     Store_In_Header([&](Cls_XML_header& header) { Set_Heat_ID(header, *answer); });
+    Show_Heat_ID(*this);
   });
 }
 
@@ -216,11 +281,13 @@ void Frm_kanot_2::item_heat_start_Click() {
       return;
     }
     Store_In_Header([&](Cls_XML_header& header) { header.Start_PC_mill(1, old_start); });
+    // The time of the field on screen counts from this start.
+    Slider_play_Scroll();
   });
 }
 
 void Frm_kanot_2::itemLocalheatstart_Click() {
-  Trapped("itemLocalheatstart_Click of Form Frm_kanot_2", [] {
+  Trapped("itemLocalheatstart_Click of Form Frm_kanot_2", [this] {
     if (!Header_Writable()) return;
     if (!Header_Has("local heat start of heat 1",
                     [](Cls_XML_header& h) { h.Start_local_mill(1, 0); })) {
@@ -236,6 +303,7 @@ void Frm_kanot_2::itemLocalheatstart_Click() {
       if (MsgBox(question, vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) return;
     }
     Store_In_Header([](Cls_XML_header& header) { header.Start_local_mill(1, Fixed_Local_Start); });
+    Show_Local_Start(*this);
   });
 }
 

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/exit.h"
+#include "recording/open_file_path.h"
 #include "recording/video_file.h"
 #include "results/form_lcs_preview.h"
 #include "results/print_state.h"
@@ -173,7 +174,7 @@ void Frm_kanot_2::Update_Form_Caption() {
   Trapped("Update_form_caption of Form frm_kanot_2", [&] {
     std::string caption = "Zevarine_free Video Replay ";
     if (g_Video_File && g_Video_File->File_open()) {
-      caption += ParsePath(g_Video_File->File_name(), 0);
+      caption += ParsePath(Recording_Path_Now(*g_Video_File), 0);
     }
     setWindowTitle(QString::fromStdString(caption));
   });

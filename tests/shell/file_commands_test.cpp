@@ -2,7 +2,11 @@
 // the settings file aside: the files on disk and the window's recording afterwards.
 #include <sys/mount.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +16,10 @@
 #include <set>
 
 #include "core/settings.h"
+#include "core/ui/window_registry.h"
 #include "platform/drive_info.h"
+#include "results/export_globals.h"
+#include "results/frm_results.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
 #include "viewer/time_taking.h"
@@ -177,7 +184,8 @@ TEST_F(FileCommands, TestCopyCopiesWholeAndAsksBeforeReplacing) {
   EXPECT_EQ(Names(dest), std::set<std::string>{"Heat4.qv3"});
 
   g_Last_Captured_File = (folder_.path() / "capture/gone.qv3").string();
-  dialogs.Expect_Message("Copy Failed");
+  dialogs.Expect_Message("The last captured recording " + g_Last_Captured_File +
+                         " is not there any more, so there is none to copy.");
   w.Menu_Click("item_test_copy");
   EXPECT_EQ(Names(dest), std::set<std::string>{"Heat4.qv3"});
   EXPECT_TRUE(errors.empty());
@@ -288,6 +296,151 @@ TEST_F(FileCommands, RenameIniChangesOnlyTheSuffix) {
   w.Menu_Click("item_rename_ini");
   EXPECT_EQ(Read_Bytes(mini / "Zevarine_HDMI.inx"), "[Canoe]\r\nlast_dir=x\r\n");
   EXPECT_EQ(Read_Bytes(g_Ini_File), "[Canoe]\r\n");
+  EXPECT_TRUE(errors.empty());
+}
+
+// Nothing captured on this computer, or the last capture gone: said before a destination
+// folder is asked for, and nothing is copied.
+TEST_F(FileCommands, TestCopyWithNoCapturedRecordingSaysSoBeforeAskingForAFolder) {
+  Frm_kanot_2& w = Load_Shown();
+  const fs::path dest = folder_.path() / "dest";
+  fs::create_directories(dest);
+  struct Case {
+    std::string last_captured;
+    std::string message;
+  };
+  const std::string gone = (folder_.path() / "capture/Heat4.qv3").string();
+  const Case cases[] = {
+      {"", "No recording has been captured on this computer, so there is none to copy."},
+      {"N/A", "No recording has been captured on this computer, so there is none to copy."},
+      {gone,
+       "The last captured recording " + gone + " is not there any more, so there is none to copy."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last_captured);
+    g_Last_Captured_File = c.last_captured;
+    for (const bool folder_known : {false, true}) {
+      g_Folders[2] = folder_known ? dest.string() : std::string();
+      dialogs.Expect_Message(c.message);
+      w.Menu_Click("item_test_copy");
+      dialogs.Reset();
+      EXPECT_TRUE(Names(dest).empty());
+    }
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// Another program renames or moves the open recording, and may put another file under its old
+// name: rename and delete act on the recording where it is now, never on the other file; the
+// caption and the export's name follow it.
+TEST_F(FileCommands, RenameAndDeleteActOnTheOpenRecordingWhereItIsNow) {
+  Frm_kanot_2& w = Load_Shown();
+  enum class Command { Rename, Delete };
+  struct Case {
+    const char* name;
+    Command command;
+    bool other_file_at_old_name;
+  };
+  const Case cases[] = {
+      {"rename, nothing at the old name", Command::Rename, false},
+      {"rename, another file at the old name", Command::Rename, true},
+      {"delete, nothing at the old name", Command::Delete, false},
+      {"delete, another file at the old name", Command::Delete, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folder_.path() / ("case" + std::to_string(n++));
+    const std::string path = Make(folder.filename().string() + "/Heat3_1.qv3");
+    const std::string moved = (folder / "Heat7_2.qv3").string();
+    const std::string bytes = Read_Bytes(path);
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(Open());
+    fs::rename(path, moved);
+    const std::string other_bytes = "another program's file";
+    if (c.other_file_at_old_name) Write_Bytes(path, other_bytes);
+
+    if (c.command == Command::Rename) {
+      dialogs.Expect_Input("New filename?", "Heat7_final");
+      w.Menu_Click("item_rename_file");
+      dialogs.Verify();
+      ASSERT_FALSE(dialogs.Prompts().empty());
+      EXPECT_EQ(dialogs.Prompts().back().default_text, moved);
+      dialogs.Reset();
+      const std::string renamed = (folder / "Heat7_final.qv3").string();
+      EXPECT_TRUE(Open());
+      EXPECT_FALSE(fs::exists(moved));
+      EXPECT_TRUE(Read_Bytes(renamed) == bytes);
+      EXPECT_EQ(g_Video_File->File_name(), renamed);
+      EXPECT_EQ(w.File_Path(), renamed);
+      EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay Heat7_final.qv3");
+    } else {
+      dialogs.Expect_Message("Delete " + moved + "?", vbOK);
+      w.Menu_Click("item_Delete_File");
+      dialogs.Reset();
+      EXPECT_FALSE(Open());
+      EXPECT_FALSE(fs::exists(moved));
+    }
+    if (c.other_file_at_old_name) {
+      EXPECT_EQ(Read_Bytes(path), other_bytes);
+    } else {
+      EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_TRUE(errors.empty());
+    errors.clear();
+  }
+}
+
+// A recording deleted, or moved to another disk, while it is open has no name that leads to it:
+// rename and delete refuse with a plain message, and a file another program put under its old
+// name is left alone.
+TEST_F(FileCommands, RenameAndDeleteRefuseARecordingRemovedWhileOpen) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string path = Make("rec/Heat3_1.qv3");
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(Open());
+  fs::remove(path);
+  Write_Bytes(path, "another program's file");
+  const std::string said = "The recording " + path +
+                           " was moved to another disk or removed while it was open. Nothing "
+                           "was ";
+  dialogs.Expect_Message(said + "renamed; open it again from where it is now.");
+  w.Menu_Click("item_rename_file");
+  dialogs.Expect_Message(said + "deleted; open it again from where it is now.");
+  w.Menu_Click("item_Delete_File");
+  dialogs.Verify();
+  EXPECT_EQ(Read_Bytes(path), "another program's file");
+  EXPECT_EQ(Names(folder_.path() / "rec"), std::set<std::string>{"Heat3_1.qv3"});
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(errors.empty());
+}
+
+// Back in the window after another program renamed the open recording: the caption names it as
+// it is now, and the XML export takes its heat number from that name.
+TEST_F(FileCommands, TheCaptionAndTheExportNameFollowARenamedRecording) {
+  Frm_kanot_2& w = Load_Shown();
+  const fs::path out = folder_.path() / "out";
+  fs::create_directories(out);
+  g_Export_Folder = out.string();
+  const std::string path = Make("Heat3_1.qv3");
+  const std::string moved = (folder_.path() / "Heat7_2.qv3").string();
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(Open());
+  w.Set_slider_value(3);
+  Slider_play_Scroll();
+  Slider_play_KeyDown('2', 0);
+  EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay Heat3_1.qv3");
+
+  fs::rename(path, moved);
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&w, &activate);
+  EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay Heat7_2.qv3");
+  EXPECT_EQ(w.File_Path(), moved);
+
+  Frm_results& results = Form<Frm_results>();
+  results.findChild<QRadioButton*>(QStringLiteral("Opt_exp_format_2"))->click();
+  results.findChild<QPushButton*>(QStringLiteral("Cmd_export"))->click();
+  EXPECT_EQ(Names(out), std::set<std::string>{"ZQ_Result_Heat7.xml"});
   EXPECT_TRUE(errors.empty());
 }
 

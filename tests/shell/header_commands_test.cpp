@@ -3,11 +3,20 @@
 // were where a command must not write.
 #include <sys/stat.h>
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 #include <functional>
+#include <sstream>
+#include <vector>
 
 #include "core/settings.h"
+#include "core/ui/window_registry.h"
 #include "header/cls_xml_header.h"
+#include "results/export_globals.h"
+#include "results/frm_results.h"
 #include "shell/field_slider.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
@@ -292,6 +301,212 @@ TEST_F(HeaderCommands, GiveEventNameKeepsTheNameAndCancelKeepsTheOldOne) {
   w.Menu_Click("item_ange_match");
   EXPECT_EQ(g_Event_Name, "");
   g_Event_Name.clear();
+}
+
+// What a window shows in one of its labels.
+std::string Label_Text(const QWidget& window, const char* name) {
+  const auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+  EXPECT_NE(label, nullptr) << name;
+  return label ? label->text().toStdString() : std::string();
+}
+
+bool Export_Message_Shown(const Frm_results& results) {
+  const auto* frame = results.findChild<QWidget*>(QStringLiteral("Frm_export_mess"));
+  return frame && frame->isVisibleTo(&results);
+}
+
+// The first line of a CSV export, split at ";".
+std::vector<std::string> First_Csv_Line(const fs::path& file) {
+  const std::string bytes = Read_Bytes(file);
+  std::vector<std::string> fields;
+  std::stringstream line(bytes.substr(0, bytes.find("\r\n")));
+  for (std::string field; std::getline(line, field, ';');) fields.push_back(field);
+  return fields;
+}
+
+// Once a header command has stored its value, every label that shows it, the results
+// window's heading and the next export show what the file holds; once the recording is closed,
+// nothing shows its event or heat.
+TEST_F(HeaderCommands, AStoredValueShowsAtOnceInEveryLabelAndTheNextExport) {
+  Frm_kanot_2& w = Load_Shown();
+  const fs::path out = folder_.path() / "out";
+  fs::create_directories(out);
+  g_Export_Folder = out.string();
+  const std::string path = Make("Heat3_1.qv3");
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  Frm_results& results = Form<Frm_results>();
+  // A time taken, so that the heat has a row to export.
+  w.Set_slider_value(3);
+  Slider_play_Scroll();
+  Slider_play_KeyDown('2', 0);
+  EXPECT_EQ(Label_Text(results, "lbl_event_name"), "Test regatta");
+
+  dialogs.Expect_Input("Event", "Spring regatta");
+  w.Menu_Click("item_set_event");
+  EXPECT_EQ(Label_Text(results, "lbl_event_name"), "Spring regatta");
+
+  dialogs.Expect_Input("Give Heat ID!", "12B");
+  w.Menu_Click("item_set_heat_id");
+  EXPECT_EQ(w.Text("Label_heatID"), "12B");
+  EXPECT_EQ(Label_Text(results, "Lbl_heat"), "12B");
+  EXPECT_EQ(Label_Text(results, "lbl_event_name"), "Spring regatta");
+
+  dialogs.Expect_Message("Replace the local heat start 10:00:00 with 10:46:33?", vbOK);
+  w.Menu_Click("itemLocalheatstart");
+  EXPECT_EQ(w.Text("Label_start_time"), " 10:46:33");
+  EXPECT_EQ(results.orig_Start_Local_Time(), 38793000);
+  dialogs.Verify();
+
+  results.findChild<QRadioButton*>(QStringLiteral("Opt_exp_format_1"))->click();
+  results.findChild<QPushButton*>(QStringLiteral("Cmd_export"))->click();
+  const fs::path csv = out / "ZQ_Result_Heat12B.csv";
+  ASSERT_TRUE(fs::exists(csv));
+  EXPECT_FALSE(fs::exists(out / "ZQ_Result_Heat.csv"));
+  const std::vector<std::string> first = First_Csv_Line(csv);
+  ASSERT_EQ(first.size(), 6u);
+  EXPECT_EQ(first[0], "Spring regatta");
+  EXPECT_EQ(first[1], "12B");
+  EXPECT_EQ(first[3], "10:46:33");
+  EXPECT_TRUE(Export_Message_Shown(results));
+
+  // Closed: no label shows the closed recording's event or heat, nor its export.
+  w.Menu_Click("item_close");
+  EXPECT_EQ(Label_Text(results, "lbl_event_name"), "");
+  EXPECT_EQ(Label_Text(results, "Lbl_heat"), "");
+  EXPECT_EQ(w.Text("Label_heatID"), "");
+  EXPECT_FALSE(Export_Message_Shown(results));
+  EXPECT_TRUE(errors.empty());
+}
+
+// The export message names a file of the recording that was open: opening another one takes
+// it away, as closing does.
+TEST_F(HeaderCommands, TheExportMessageGoesWhenAnotherRecordingIsOpened) {
+  Frm_kanot_2& w = Load_Shown();
+  const fs::path out = folder_.path() / "out";
+  fs::create_directories(out);
+  g_Export_Folder = out.string();
+  const std::string first = Make("Heat3_1.qv3");
+  const std::string second = Make("Heat4_1.qv3");
+  w.Handle_Open_File(first);
+  ASSERT_TRUE(g_Video_File->File_open());
+  Frm_results& results = Form<Frm_results>();
+  w.Set_slider_value(3);
+  Slider_play_Scroll();
+  Slider_play_KeyDown('2', 0);
+  results.findChild<QRadioButton*>(QStringLiteral("Opt_exp_format_2"))->click();
+  results.findChild<QPushButton*>(QStringLiteral("Cmd_export"))->click();
+  ASSERT_TRUE(fs::exists(out / "ZQ_Result_Heat3.xml"));
+  EXPECT_TRUE(Export_Message_Shown(results));
+
+  w.Handle_Open_File(second);
+  ASSERT_TRUE(g_Video_File->File_open());
+  EXPECT_FALSE(Export_Message_Shown(results));
+  EXPECT_TRUE(errors.empty());
+}
+
+// The longest value a length message names is taken, and one character more is refused with
+// the same limit, the file left as it was; the times of the heat still fit after it.
+TEST_F(HeaderCommands, TheLimitALengthMessageNamesIsTheLongestValueTaken) {
+  Frm_kanot_2& w = Load_Shown();
+  struct Case {
+    const char* what;
+    const char* item;
+    const char* prompt;
+    std::function<std::string(const Read_Back&)> stored;
+  };
+  const Case cases[] = {
+      {"event name", "item_set_event", "Event", [](const Read_Back& b) { return b.event_name; }},
+      {"heat ID", "item_set_heat_id", "Give Heat ID!",
+       [](const Read_Back& b) { return b.heat_id; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Make(std::string("Heat_") + c.item + ".qv3");
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(g_Video_File->File_open());
+    const std::string said = "; in this recording's header it can be at most ";
+    dialogs.Expect_Input(c.prompt, std::string(40000, 'a'));
+    dialogs.Expect_Message_Containing(said);
+    w.Menu_Click(c.item);
+    dialogs.Verify();
+    const std::string message = dialogs.Messages().back();
+    const size_t at = message.find(said);
+    ASSERT_NE(at, std::string::npos);
+    const size_t limit = std::stoul(message.substr(at + said.size()));
+    ASSERT_GT(limit, 20000u);
+    dialogs.Reset();
+
+    const std::string before = Read_Bytes(path);
+    dialogs.Expect_Input(c.prompt, std::string(limit + 1, 'b'));
+    dialogs.Expect_Message("The " + std::string(c.what) + " is " + std::to_string(limit + 1) +
+                           " characters long" + said + std::to_string(limit) +
+                           " characters long. Nothing was changed.");
+    w.Menu_Click(c.item);
+    dialogs.Reset();
+    EXPECT_TRUE(Read_Bytes(path) == before);
+
+    // Shorter than the limit, but "&" is written as "&amp;": the message says what it takes.
+    const std::string ampersands = std::string(limit - 40, 'd') + std::string(20, '&');
+    dialogs.Expect_Input(c.prompt, ampersands);
+    dialogs.Expect_Message("The " + std::string(c.what) + " is " + std::to_string(limit - 20) +
+                           " characters long (" + std::to_string(limit + 60) +
+                           " as the header writes it: characters such as & < > take several)" +
+                           said + std::to_string(limit) + " characters long. Nothing was changed.");
+    w.Menu_Click(c.item);
+    dialogs.Reset();
+    EXPECT_TRUE(Read_Bytes(path) == before);
+
+    dialogs.Expect_Input(c.prompt, std::string(limit, 'c'));
+    w.Menu_Click(c.item);
+    dialogs.Verify();
+    EXPECT_EQ(dialogs.Messages().size(), 0u);
+    dialogs.Reset();
+    EXPECT_EQ(c.stored(Read_Fresh(path)), std::string(limit, 'c'));
+
+    // A header filled to the limit still has room for the heat's results.
+    w.Set_slider_value(3);
+    Slider_play_Scroll();
+    for (const char lane : {'2', '5', '7'}) Slider_play_KeyDown(lane, 0);
+    for (const int16_t lane : {2, 5, 7}) {
+      const std::optional<LaneResult> result = Lane_Record_In_File(path, lane);
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(result->GoalField, 3);
+      EXPECT_GT(result->Time, 0);
+      EXPECT_LT(result->Time, Time_None);
+    }
+    EXPECT_TRUE(errors.empty());
+  }
+}
+
+// Run on the 1024 x 768 screen as well as on the desktop (ctest's shell_small_screen).
+class SmallScreenHeatId : public HeaderCommands {};
+
+// The heat id is drawn whole: its font fits the label's height as well as its width.
+TEST_F(SmallScreenHeatId, AShortHeatIdFitsItsLabelWhole) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string path = Make("Heat5_1.qv3");
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(g_Video_File->File_open());
+  const auto* label = Form<Frm_results>().findChild<QLabel*>(QStringLiteral("Lbl_heat"));
+  ASSERT_NE(label, nullptr);
+  for (const char* heat : {"12B", "1", "W", "Final A", "Repechage 12 final B"}) {
+    SCOPED_TRACE(heat);
+    dialogs.Expect_Input("Give Heat ID!", heat);
+    w.Menu_Click("item_set_heat_id");
+    dialogs.Verify();
+    ASSERT_EQ(label->text().toStdString(), heat);
+    const QFontMetrics metrics(label->font(), label);
+    const QRect room = label->contentsRect();
+    EXPECT_LE(metrics.height(), room.height()) << label->font().pointSize() << " pt";
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), room.width())
+        << label->font().pointSize() << " pt";
+    // As large as fits: a short id is not drawn in the smallest size.
+    if (std::string(heat).size() <= 3) {
+      EXPECT_GT(metrics.height() + 8, room.height());
+    }
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
