@@ -9,6 +9,10 @@ namespace zv {
 
 using namespace xml;
 
+bool Cls_XML_header::Has_Heat_record(int16_t heat) const {
+  return static_cast<bool>(Find(*m_DOM, Record("heat_record", heat)));
+}
+
 std::string Cls_XML_header::heat_id(int16_t heat) const {
   return Get<Text>(*m_DOM, Heat_Child(heat, "heat_ID"));
 }

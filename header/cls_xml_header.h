@@ -147,6 +147,8 @@ class Cls_XML_header {
 
   // ==== Heat and lane results: heat_record[@id=heat] and its lane_record[@id=Lane], ids
   // matched as exact decimal text. 32-bit numbers; no trap unless noted.
+  // Whether the header holds the record of that heat at all. Never fails.
+  bool Has_Heat_record(int16_t heat) const;
   std::string heat_id(int16_t heat) const;  // heat_ID
   void heat_id(int16_t heat, const std::string& ID);
   std::string Heat_comment(int16_t heat) const;  // the first heat_comment of the heat

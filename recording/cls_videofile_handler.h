@@ -70,9 +70,14 @@ class cls_VideoFile_handler {
   void File_name(const std::string& path);
   bool File_open() const { return m_File_Num >= 1; }
   // Opens File_name as a .qv3 recording: header, frame facts, surfaces, then slots 1, 2 and the
-  // last read (not decoded) as a test. Failures are reported (while trapping is on) and leave
-  // the handler closed.
+  // last read (not decoded) as a test. A file it cannot use (not a recording of this program, a
+  // header that cannot be read, no frames, a frame fact missing or out of range, or a file the
+  // system will not let it read) is refused: nothing is reported, and Open_Refusal says why.
+  // Any other failure is reported (while trapping is on). Either leaves the handler closed.
   void Open_RGB_File();
+  // Why the last Open_RGB_File refused its file, in the words the operator is told; empty when
+  // it opened, or when it failed by a fault of the program, which was reported.
+  const std::string& Open_Refusal() const { return m_Open_Refusal; }
   // Closes the open recording; first writes the header when frames were appended. Only traces
   // when nothing is open.
   void Close_File();
@@ -99,6 +104,10 @@ class cls_VideoFile_handler {
   // corrupt-frame picture; a failure of the file itself is reported and sets
   // g_Sample_Read_Error.
   void Read_RGB_sample(int16_t FNum, bool DeComp);
+  // The slot read last is damaged after all (the viewer found that its capture fields give no
+  // time): the frame surface gets the corrupt-frame picture, which its fields then show until
+  // another slot is read.
+  void Corrupt_Frame_Read_Last();
   // Reads and decodes every slot in turn; nothing calls it. Errors go to the caller.
   void Read_All_RGB_Frames();
 
@@ -291,6 +300,14 @@ class cls_VideoFile_handler {
   void Release_File() noexcept;
   // After a failed open: the file released, the header document emptied, the frame facts reset.
   void Abandon_Open() noexcept;
+  // The open's header read: the record read and its text parsed, or the file refused with what
+  // is wrong with it.
+  void Read_Header_For_Open();
+  // Refuses the file being opened for the reason given (error 9 "Corrupt file, (<why>)").
+  [[noreturn]] void Refuse_Open(const std::string& why);
+  // The same for a header value that cannot be used; a header without this program's mark is
+  // refused as another program's.
+  [[noreturn]] void Refuse_Value(const std::string& problem);
   // The frame facts Close_File resets.
   void Reset_Recording_State();
 
@@ -319,6 +336,7 @@ class cls_VideoFile_handler {
   int16_t m_Topdelim_Y = 0;
   bool m_Read_only = false;
   bool m_View_Read_Only = false;
+  std::string m_Open_Refusal;
 
   // The slot read last.
   int16_t m_Last_Sample_Num = 0;

@@ -139,6 +139,14 @@ void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
       });
 }
 
+void cls_VideoFile_handler::Corrupt_Frame_Read_Last() {
+  cDIBSection& frame = obj_DIB_Deint_source[0];
+  Paint_Corrupt_Frame(frame);
+  m_Frame_Bits = frame.DIBSectionBitsPtr();
+  // The slot counts as decoded: its fields are shown again from this picture, not decoded anew.
+  m_Sample_Decoded = true;
+}
+
 void cls_VideoFile_handler::Read_All_RGB_Frames() {
   for (int32_t n = 1; n <= m_Num_RGB_Frames; ++n) Read_RGB_sample(static_cast<int16_t>(n), true);
 }

@@ -160,7 +160,8 @@ bool cls_VideoFile_handler::Open_File(const std::string& path, int16_t /*No_play
         } else if (m_file_suffix == "qv3") {
           File_name(path);
           Open_RGB_File();
-          result = true;
+          // A recording the reader refused, or failed on, is not open: the caller says so.
+          result = m_File_Num > 0;
           if (m_File_Num > 0) {
             if (Header().RGB_interlaced()) {
               m_Mill_Per_Frame = 40;

@@ -41,6 +41,12 @@ void Write_QV3_Header_Record(int fd, const std::vector<uint8_t>& record) {
 }
 
 QV3_Header_Fields Read_QV3_Header_Record(int fd) {
+  QV3_Header_Fields fields = Read_QV3_Header_Fields(fd);
+  if (fields.xml_length <= 0) Raise(vberr::Subscript_Out_Of_Range);
+  return fields;
+}
+
+QV3_Header_Fields Read_QV3_Header_Fields(int fd) {
   std::vector<uint8_t> record(qv3::Header_Record_Size, 0);
   Pread_Full(fd, record.data(), record.size(), 0);
   QV3_Header_Fields fields;
@@ -49,7 +55,7 @@ QV3_Header_Fields Read_QV3_Header_Record(int fd) {
   fields.xml_length = Get_I32(record.data() + qv3::XML_Length_Offset);
   fields.end_marker.assign(reinterpret_cast<const char*>(record.data() + qv3::End_Marker_Offset),
                            4);
-  if (fields.xml_length <= 0) Raise(vberr::Subscript_Out_Of_Range);
+  if (fields.xml_length <= 0) return fields;
   const auto n = static_cast<size_t>(std::min(fields.xml_length, qv3::XML_Area_Size));
   const auto* area = reinterpret_cast<const char*>(record.data() + qv3::XML_Area_Offset);
   fields.xml.assign(area, strnlen(area, n));

@@ -62,6 +62,9 @@ void Write_QV3_Header_Record(int fd, const std::vector<uint8_t>& record);
 // Reads the header record at offset 0 (a file shorter than the record reads as zeros beyond
 // its end). An XML length of 0 or less raises error 9; one above the area is cut to the area.
 QV3_Header_Fields Read_QV3_Header_Record(int fd);
+// The same without the length check: an XML length of 0 or less gives an empty text, for the
+// reader that tells the operator what is wrong with the file instead of failing.
+QV3_Header_Fields Read_QV3_Header_Fields(int fd);
 
 // Position (1-based) of slot frame_Num: slot_base + (frame_Num - 1) x sample_size, in 32 bits;
 // an overflow raises error 6.

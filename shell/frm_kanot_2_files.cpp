@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "core/empty_collection.h"
@@ -23,6 +25,8 @@
 #include "marathon/marathon_windows.h"
 #include "platform/dialogs.h"
 #include "platform/vb_convert.h"
+#include "platform/vb_error.h"
+#include "recording/open_refusal.h"
 #include "recording/video_file.h"
 #include "results/frm_results.h"
 #include "shell/field_slider.h"
@@ -71,6 +75,64 @@ std::string Megabytes(int64_t bytes) {
   return text;
 }
 
+// What makes an opened recording one the window cannot show and time, in the words the operator
+// is told; "" when nothing does. Every value the opening reads is read here first, as the opening
+// reads it, so that a damaged one refuses the file before the window takes anything from it. The
+// values the viewer times with (heat 1's start), keeps results in (heat 1 and its lanes), or
+// writes back at a click (the goal line, its switch and the lane switches, the lanes) cannot be
+// guessed: a missing one, or one that is not a number, refuses the file. What is only shown (the
+// heat's start time of day, which its own command sets anew), or has a fallback of its own,
+// does not.
+std::string Unusable_Recording(cls_VideoFile_handler& handler) {
+  if (!handler.is_Zevarine()) return std::string(Not_A_Zevarine_File);
+  if (handler.Num_Frames() == 0) return std::string(No_Video_Frames);
+  const bool marathon = handler.Marathon_mode() == "y";
+  struct Check {
+    std::string what;
+    std::function<void()> read;
+  };
+  std::vector<Check> checks = {
+      {"The goal line (goal_x_1, goal_y_1, goal_x_2, goal_y_2)",
+       [&] {
+         int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+         handler.Get_Goalline(x1, y1, x2, y2);
+       }},
+      {"The goal line switch (b_show_goalline)", [&] { handler.Show_goalline(); }},
+      {"The lane flip switch (b_lanes_flipped)", [&] { handler.Lanes_flipped(); }},
+      {"The number of lanes (num_lanes)", [&] { handler.Lane_count(); }},
+  };
+  if (!marathon) checks.push_back({"The start lane (start_lane)", [&] { handler.Start_lane(); }});
+  for (const Check& check : checks) {
+    std::string problem = Header_Value_Problem(check.what, check.read);
+    if (!problem.empty()) return problem;
+  }
+  // Without heat 1 there is neither a start to time from nor a place for the results.
+  if (!handler.Header().Has_Heat_record(1)) return "The header holds no heat record 1!";
+  checks = {
+      {"The heat ID (heat_ID)", [&] { handler.heat_id(1); }},
+      {"The heat's start (start_pc_mill)", [&] { handler.RGB_startmill(); }},
+  };
+  if (!marathon) {
+    for (int16_t lane = 0; lane <= 15; ++lane) {
+      const std::string of_lane = " of lane " + std::to_string(lane);
+      checks.push_back({"The time" + of_lane + " (heat_time_mill)",
+                        [&handler, lane] { handler.Heat_time(1, lane); }});
+      checks.push_back({"The click time" + of_lane + " (click_time_mill)",
+                        [&handler, lane] { handler.Heat_Clicktime(1, lane); }});
+      // The finish field is a field number: 16 bits.
+      checks.push_back({"The finish field" + of_lane + " (goal_field)", [&handler, lane] {
+                          const int32_t field = handler.Heat_Goalfield(1, lane);
+                          if (field < INT16_MIN || field > INT16_MAX) Raise(vberr::Overflow);
+                        }});
+    }
+  }
+  for (const Check& check : checks) {
+    std::string problem = Header_Value_Problem(check.what, check.read);
+    if (!problem.empty()) return problem;
+  }
+  return {};
+}
+
 std::vector<std::string> Split_Commas(const std::string& text) {
   std::vector<std::string> items;
   std::stringstream in(text);
@@ -114,13 +176,8 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
     Write_Ini("Canoe", "last_dir", ParsePath(path, 16, true), g_Ini_File);
     Open_multi_file(path);
     cls_VideoFile_handler& handler = Handler();
-    if (handler.File_num() > 0 && handler.Num_Frames() == 0) {
-      handler.Close_File();
-      m_File_Path.clear();
-      Update_Form_Caption();
-      MsgBox(path + "\r\nNo video frames in this file!");
-      return;
-    }
+    // A file refused (no frames among the reasons) has been told of; one that failed otherwise
+    // has been reported.
     if (!handler.File_open()) {
       m_File_Path.clear();
       Update_Form_Caption();
@@ -149,8 +206,11 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
 
     Set_text("Label_heatID", handler.heat_id(1));
     Control("Label_heatID")->setToolTip(QString::fromStdString(handler.File_name()));
-    Set_text("Label_start_time", " " + Clock_Text(handler.Start_local_Mill_Time(1)));
-    Form<Frm_results>().orig_Start_Local_Time(handler.Start_local_Mill_Time(1));
+    // The start's time of day is only shown: one that cannot be read shows as none.
+    std::optional<int32_t> local_start;
+    Caught([&] { local_start = handler.Start_local_Mill_Time(1); });
+    Set_text("Label_start_time", local_start ? " " + Clock_Text(*local_start) : std::string());
+    Form<Frm_results>().orig_Start_Local_Time(local_start.value_or(0));
     if (!g_Marathon_File) {
       Complete_Result_Array();
       Form<Frm_results>().Display_Original_Start_Time();
@@ -198,11 +258,16 @@ void Frm_kanot_2::Open_multi_file(const std::string& path) {
     // looked at; taking times on it says it is read-only.
     handler.Open_Read_Only_For_Viewing(true);
     handler.Open_RGB_File();
-    if (!handler.is_Zevarine()) {
+    // A file that cannot be used gets one message, naming it and what is wrong with it, and
+    // leaves nothing open. A failure of the program's own has been reported by the handler.
+    std::string refusal = handler.Open_Refusal();
+    if (refusal.empty() && handler.File_open()) refusal = Unusable_Recording(handler);
+    if (!refusal.empty()) {
       handler.Close_File();
-      MsgBox("Not a valid zevarine file!");
+      MsgBox(path + "\r\n" + refusal);
       return;
     }
+    if (!handler.File_open()) return;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     handler.Get_Goalline(x1, y1, x2, y2);
     if (x1 > 0 && y1 > 0) g_File_Goal_Line = {x1, y1, x2, y2};
@@ -228,8 +293,11 @@ void Frm_kanot_2::Open_multi_file(const std::string& path) {
                                    (turned ? "R" : ""));
     Set_Focus();
     Update_Form_Caption();
-    Set_text("Lbl_filesize", std::to_string(handler.Header().Segments_no()) + "/" +
-                                 Megabytes(handler.File_size()) + " MB");
+    // The segment count is only shown: one that cannot be read shows as 0.
+    int16_t segments = 0;
+    Caught([&] { segments = handler.Header().Segments_no(); });
+    Set_text("Lbl_filesize",
+             std::to_string(segments) + "/" + Megabytes(handler.File_size()) + " MB");
   });
 }
 

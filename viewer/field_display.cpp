@@ -132,7 +132,12 @@ void Slider_play_Scroll() {
     const bool sample_data = window->Checked("item_display_sample_data");
     if (sample_data && file->QV3_Compression_Quality() < 80) System_Beep();
     Update_frm_label();
-    Update_Frame_Time();
+    if (!Update_Frame_Time()) {
+      // A slot whose capture fields give no time is a damaged frame like one whose picture
+      // cannot be decoded. Its picture is already read: it is drawn again, no file read.
+      file->Corrupt_Frame_Read_Last();
+      file->Draw_RGB_Field(window->Slider_value(), window->Picture_large());
+    }
     Blit_Graphics();
     if (sample_data) Draw_Sample_Data(*file, window->Picture_large());
     P_Large_refresh();
@@ -147,9 +152,10 @@ void Update_frm_label() {
   }
 }
 
-void Update_Frame_Time() {
+bool Update_Frame_Time() {
   static const std::string place = "Update_frame_time of Form frm_kanot_2";
-  Trapped(place, [] {
+  bool timed = true;
+  Trapped(place, [&timed] {
     Viewer_window* window = g_Viewer_window;
     cls_VideoFile_handler* file = Open_Recording();
     if (!window || !file) return;
@@ -160,21 +166,30 @@ void Update_Frame_Time() {
     sample.QV3_Capture_mill = file->QV3_Capture_mill();
     sample.Field_To_Show = file->Field_To_Show();
     sample.Frame_count = window->Checked("item_timing_framecount");
-    Compute_Frame_Time(sample, m_Frame_Time);
-    // The delta is worked out before either label changes: an overflow leaves both as they were,
-    // and the time taking's time (m_Current_Time_Mill) stays the one the label shows.
-    const std::string delta = Delta_Time_Text(m_Frame_Time.m_Elapsed_Mill, m_Delta_Reference_Mill);
+    const bool marathon = g_Marathon_File && g_Marathon_Field_Time;
+    // Everything is worked out before either label changes: an overflow leaves both as they
+    // were, and the time taking's time (m_Current_Time_Mill) stays the one the label shows. The
+    // sums are of the slot's capture fields: one beyond 32 bits is a damaged slot, not a fault.
+    std::string delta;
+    int32_t local = 0;
+    timed = Caught([&] {
+      Compute_Frame_Time(sample, m_Frame_Time);
+      delta = Delta_Time_Text(m_Frame_Time.m_Elapsed_Mill, m_Delta_Reference_Mill);
+      if (marathon) {
+        local = Add_Long(file->QV3_Capture_local(), sample.Field_To_Show == 2 ? Field_Mill : 0);
+      }
+    });
+    if (!timed) return;
     window->Set_text("lbl_elapsed_time", Display_Mill_Time(m_Frame_Time.m_Elapsed_Mill, false));
     m_Current_Time_Mill = m_Frame_Time.m_Elapsed_Mill;
     window->Set_text("Lbl_delta_time", delta);
-    if (g_Marathon_File && g_Marathon_Field_Time) {
-      const int32_t local =
-          Add_Long(file->QV3_Capture_local(), sample.Field_To_Show == 2 ? Field_Mill : 0);
+    if (marathon) {
       const std::string text = Display_Mill_Time(local, false);
       window->Set_text("lbl_elapsed_time", text);
       g_Marathon_Field_Time(local, text);
     }
   });
+  return timed;
 }
 
 int32_t Get_Elapsed_HDMI_events_mill() { return m_Frame_Time.m_HDMI_Events_Mill; }

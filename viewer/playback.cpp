@@ -77,7 +77,10 @@ Play_End Play_Frames(const Play_Target& target) {
     video.Read_RGB_sample(static_cast<int16_t>(c), true);
     video.Draw_Current_RGB_frame(w.Picture_large());
     const std::string previous = w.Text("lbl_elapsed_time");
-    Update_Frame_Time();
+    if (!Update_Frame_Time()) {
+      video.Corrupt_Frame_Read_Last();
+      video.Draw_Current_RGB_frame(w.Picture_large());
+    }
     // By character codes: a time text that does not grow means a frame out of step.
     if (w.Checked("item_check_timing") && previous >= w.Text("lbl_elapsed_time")) {
       System_Beep();

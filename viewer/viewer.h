@@ -28,7 +28,11 @@ inline bool g_Main_Activated = false;
 // Shows the field whose number is the slider's value (0 is taken as 1), with its overlay, and
 // updates Lbl_frameno and the time labels.
 void Slider_play_Scroll();
-void Update_Frame_Time();
+// Shows the elapsed and delta time of the field on screen, worked out from the frame slot read
+// last. False when that slot is damaged after all: its capture fields give no time (a sum beyond
+// 32 bits). Both labels then keep their text, nothing is reported, and the caller shows the
+// corrupt-frame picture.
+bool Update_Frame_Time();
 void P_Large_refresh();
 void Redraw_Field();
 void SliderPlay_Focus();

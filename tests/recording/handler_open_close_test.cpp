@@ -139,14 +139,11 @@ TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
   std::filesystem::permissions(dir_ / "readonly.qv3", std::filesystem::perms::owner_read |
                                                           std::filesystem::perms::group_read);
 
-  const std::string open_proc = "Open_file of Class Module Class_RGB_file_handler";
-  const std::string read_proc = "Read_QV3_Headers of Class Module cls_VideoFile_handler";
+  // A file the handler cannot use is refused without a report: Open_Refusal tells why.
   struct Case {
     std::string name;
     std::function<void(test::Recording_Builder&)> damage;  // empty: the file named as it is
-    int32_t number;
-    std::string procedure;
-    std::string description;  // empty: any
+    std::string refusal;
   };
   auto facts = [](std::function<void(test::Header_Facts&)> change) {
     return [change](test::Recording_Builder& rec) {
@@ -159,36 +156,52 @@ TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
       rec.Set_Header(f);
     };
   };
+  const std::string width = "The frame width (RGB_X) is out of range!";
+  const std::string slot = "The slot size (RGB_sample_size) is out of range!";
   const std::vector<Case> cases = {
-      {"missing.qv3", {}, vberr::File_Not_Found, open_proc, ""},
-      {"folder.qv3", {}, vberr::Path_File_Access_Error, open_proc, ""},
-      {"readonly.qv3", {}, vberr::Permission_Denied, open_proc, ""},
-      {"length0.qv3", [](auto& r) { r.xml_length = 0; }, 9, read_proc, ""},
-      {"length-1.qv3", [](auto& r) { r.xml_length = -1; }, 9, read_proc, ""},
-      {"notxml.qv3", [](auto& r) { r.xml = "<QVK_header><RGB_X>96</RGB_X>"; }, 9, open_proc,
-       "Corrupt file, (Header not readable)"},
-      {"slot0.qv3", facts([](auto& f) { f.sample_size = "0"; }), 9, open_proc,
-       "Corrupt file, (Invalid slot size 0)"},
-      {"slot58.qv3", facts([](auto& f) { f.sample_size = "58"; }), 9, open_proc,
-       "Corrupt file, (Invalid slot size 58)"},
-      {"width0.qv3", facts([](auto& f) { f.rgb_x = "0"; }), 9, open_proc,
-       "Corrupt file, (Invalid frame size 0 x 64)"},
-      {"height-1.qv3", facts([](auto& f) { f.rgb_y = "-1"; }), 9, open_proc,
-       "Corrupt file, (Invalid frame size 96 x -1)"},
-      {"huge.qv3", facts([](auto& f) { f.rgb_x = "30000"; }), 9, open_proc,
-       "Corrupt file, (Invalid frame size 30000 x 64)"},
-      {"wide.qv3", facts([](auto& f) { f.rgb_x = "40000"; }), vberr::Overflow, open_proc, ""},
-      {"frames.qv3", facts([](auto& f) { f.num_frames = "-5"; }), 9, open_proc,
-       "Corrupt file, (Invalid frame count -5)"},
+      {"missing.qv3", {}, "The file cannot be opened: No such file or directory"},
+      {"folder.qv3", {}, "The file cannot be opened: Path/File access error"},
+      {"readonly.qv3", {}, "The file cannot be opened: Permission denied"},
+      {"length0.qv3", [](auto& r) { r.xml_length = 0; },
+       "The header cannot be read: its length is 0!"},
+      {"length-1.qv3", [](auto& r) { r.xml_length = -1; },
+       "The header cannot be read: its length is -1!"},
+      {"notxml.qv3", [](auto& r) { r.xml = "<QVK_header><RGB_X>96</RGB_X>"; },
+       "The header cannot be read: it is not well-formed XML!"},
+      {"notours.qv3",
+       [](auto& r) {
+         r.magic = "RIFF";
+         r.xml = "<QVK_header><RGB_X>96</RGB_X>";
+       },
+       "Not a valid zevarine file!"},
+      {"cut.qv3", [](auto& r) { r.truncate_to = 5000; }, "The file ends inside its header!"},
+      {"noslot.qv3", [](auto& r) { r.truncate_to = 32016 + 57; }, "No video frames in this file!"},
+      {"slot0.qv3", facts([](auto& f) { f.sample_size = "0"; }), slot},
+      {"slot58.qv3", facts([](auto& f) { f.sample_size = "58"; }), slot},
+      {"slottext.qv3", facts([](auto& f) { f.sample_size = "big"; }),
+       "The slot size (RGB_sample_size) is not a number!"},
+      {"width0.qv3", facts([](auto& f) { f.rgb_x = "0"; }), width},
+      {"height-1.qv3", facts([](auto& f) { f.rgb_y = "-1"; }),
+       "The frame height (RGB_Y) is out of range!"},
+      {"huge.qv3", facts([](auto& f) { f.rgb_x = "30000"; }), width},
+      {"wide.qv3", facts([](auto& f) { f.rgb_x = "40000"; }), width},
+      {"frames.qv3", facts([](auto& f) { f.num_frames = "-5"; }),
+       "The frame count (num_frames) is out of range!"},
       {"far.qv3", facts([](auto& f) {
          f.sample_size = "100000000";
          f.num_frames = "30";
        }),
-       9, open_proc, "Corrupt file, (Slots beyond 2 GB)"},
-      {"delimiter.qv3", facts([](auto& f) { f.hdr_spare1 = "top"; }), vberr::Type_Mismatch,
-       open_proc, ""},
+       slot},
+      {"nodelimiter.qv3",
+       [](auto& r) {
+         const std::string element = "<hdr_spare1>0000</hdr_spare1>";
+         r.xml.erase(r.xml.find(element), element.size());
+       },
+       "The top delimiter (hdr_spare1) is missing!"},
       {"nowidth.qv3", [](auto& r) { r.xml = "<QVK_header><zevarine/></QVK_header>"; },
-       vberr::Object_Variable_Not_Set, open_proc, ""},
+       "The frame width (RGB_X) is missing!"},
+      {"other.qv3", [](auto& r) { r.xml = "<QVK_header><file_data/></QVK_header>"; },
+       "Not a valid zevarine file!"},
   };
   for (const Case& c : cases) {
     if (c.damage) {
@@ -198,6 +211,7 @@ TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
     }
     Open(dir_ / "good.qv3");
     ASSERT_TRUE(handler_.File_open()) << c.name;
+    EXPECT_EQ(handler_.Open_Refusal(), "") << c.name;
     const size_t descriptors = Open_Descriptors();
     reports_.clear();
 
@@ -205,12 +219,8 @@ TEST_F(Handler_Open, FailedOpenLeavesTheHandlerClosed) {
     handler_.Open_RGB_File();  // opening while open closes the good recording first
     Expect_Closed(c.name);
     EXPECT_EQ(Open_Descriptors(), descriptors - 1) << c.name;
-    ASSERT_EQ(reports_.size(), 1u) << c.name;
-    EXPECT_EQ(reports_[0].number, c.number) << c.name << ": " << reports_[0].description;
-    EXPECT_EQ(reports_[0].procedure, c.procedure) << c.name;
-    if (!c.description.empty()) {
-      EXPECT_EQ(reports_[0].description, c.description) << c.name;
-    }
+    EXPECT_EQ(handler_.Open_Refusal(), c.refusal) << c.name;
+    EXPECT_TRUE(reports_.empty()) << c.name << ": " << reports_[0].description;
   }
   // The next good open works as ever.
   Open(dir_ / "good.qv3");
@@ -252,15 +262,18 @@ TEST_F(Handler_Open, SlotPositionsFollowTheHeader) {
   EXPECT_EQ(number, vberr::Overflow);
 }
 
+// A row that is not a number, or not a 16-bit one, draws no delimiter; the recording opens.
 TEST_F(Handler_Open, TopDelimiterFromTheHeader) {
-  for (const auto& [text, row] :
-       std::vector<std::pair<std::string, int16_t>>{{"0000", 0}, {"0120", 120}, {"7", 7}}) {
+  for (const auto& [text, row] : std::vector<std::pair<std::string, int16_t>>{
+           {"0000", 0}, {"0120", 120}, {"7", 7}, {"top", 0}, {"99999", 0}}) {
     test::Recording_Plan plan = Plan(2, true);
     plan.header.hdr_spare1 = text;
     test::Make_Recording(plan).Write(dir_ / "top.qv3");
     Open(dir_ / "top.qv3");
+    EXPECT_TRUE(handler_.File_open()) << text;
     EXPECT_EQ(handler_.RGB_Topdelim_Y(), row) << text;
   }
+  EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(Handler_Open, CloseWithNothingOpenOnlyTraces) {

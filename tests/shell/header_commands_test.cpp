@@ -237,15 +237,20 @@ TEST_F(HeaderCommands, TooLongOrMissingGetsAPlainMessageBeforeAnythingIsWritten)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Make(std::string("Heat") + c.item + ".qv3", [&](std::string& xml) {
-      if (!c.without_heat_record_1) return;
+    const std::string path = Make(std::string("Heat") + c.item + ".qv3");
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(g_Video_File->File_open());
+    // A recording without heat record 1 is refused at opening; the command meets such a header
+    // only as the open header document.
+    if (c.without_heat_record_1) {
+      Cls_XML_header& header = g_Video_File->Header();
+      std::string xml = header.XML_string();
       const std::string record = "<heat_record id=\"1\">";
       const size_t at = xml.find(record);
       ASSERT_NE(at, std::string::npos);
       xml.replace(at, record.size(), "<heat_record id=\"7\">");
-    });
-    w.Handle_Open_File(path);
-    ASSERT_TRUE(g_Video_File->File_open());
+      header.XML_string(xml);
+    }
     const std::string before = Read_Bytes(path);
     errors.clear();
     if (c.answer) dialogs.Expect_Input(c.prompt, *c.answer);

@@ -107,11 +107,12 @@ TEST_F(OpenRecording, FailuresSayWhyAndLeaveNothingOpen) {
   }();
   const std::string missing = folder_ / "gone.qv3";
   const std::string empty_path = Make("empty.qv3", no_frames);
+  const std::string foreign_path = Make("foreign.qv3", foreign);
   const Case cases[] = {
       {"missing", missing, "File does not exist!\r\n" + missing},
-      {"foreign", Make("foreign.qv3", foreign), "Not a valid zevarine file!"},
+      {"foreign", foreign_path, foreign_path + "\r\nNot a valid zevarine file!"},
       {"no frames", empty_path, empty_path + "\r\nNo video frames in this file!"},
-      {"truncated", truncated, "Not a valid zevarine file!"},
+      {"truncated", truncated, truncated + "\r\nThe file ends inside its header!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +121,7 @@ TEST_F(OpenRecording, FailuresSayWhyAndLeaveNothingOpen) {
     dialogs.Expect_Message(c.message);
     w.Handle_Open_File(c.path);
     dialogs.Verify();
+    EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(Open());
     EXPECT_EQ(w.File_Path(), "");
     EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay ");

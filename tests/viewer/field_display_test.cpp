@@ -101,7 +101,14 @@ TEST_F(Field_Display, DeltaCountsFromTheReference) {
   EXPECT_EQ(window_.Text("Lbl_delta_time"), Display_Mill_Time(100, false));
 }
 
-TEST_F(Field_Display, OverflowIsReportedAndBothLabelsKeepTheirText) {
+// A slot whose capture fields give no time is a damaged slot: its fields show the corrupt-frame
+// picture, with no error report, and both time labels keep their text.
+TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameAndBothLabelsKeepTheirText) {
+  const QRgb blue = qRgb(0, 0, 255);
+  const auto middle = [this] {
+    const QImage& picture = window_.Box().Picture();
+    return picture.pixel(picture.width() / 2, picture.height() / 2);
+  };
   for (bool frame_count : {false, true}) {
     SCOPED_TRACE(frame_count ? "frame count" : "frame timestamp");
     Recording_Plan plan = Heat_Plan();
@@ -112,18 +119,19 @@ TEST_F(Field_Display, OverflowIsReportedAndBothLabelsKeepTheirText) {
     const std::string elapsed = window_.Text("lbl_elapsed_time");
     const std::string delta = window_.Text("Lbl_delta_time");
     ASSERT_FALSE(elapsed.empty());
-    errors_.clear();
+    EXPECT_NE(middle(), blue);
     Show(5);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0].number, 6);
-    EXPECT_EQ(errors_[0].procedure, "Update_frame_time of Form frm_kanot_2");
+    EXPECT_TRUE(errors_.empty());
     EXPECT_EQ(window_.Text("Lbl_frameno"), "0005");
     EXPECT_EQ(window_.Text("lbl_elapsed_time"), elapsed);
     EXPECT_EQ(window_.Text("Lbl_delta_time"), delta);
-    // The display is not blocked by the failure.
-    errors_.clear();
+    EXPECT_EQ(middle(), blue);
+    Show(6);  // the other field of the same frame
+    EXPECT_EQ(middle(), blue);
+    // The next good frame shows as ever.
     Show(1);
     EXPECT_EQ(window_.Text("Lbl_frameno"), "0001");
+    EXPECT_NE(middle(), blue);
     EXPECT_TRUE(errors_.empty());
   }
 }
