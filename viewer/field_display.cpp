@@ -172,7 +172,7 @@ bool Update_Frame_Time() {
     // sums are of the slot's capture fields: one beyond 32 bits is a damaged slot, not a fault.
     std::string delta;
     int32_t local = 0;
-    timed = Caught([&] {
+    m_Current_Field_Timed = timed = Caught([&] {
       Compute_Frame_Time(sample, m_Frame_Time);
       delta = Delta_Time_Text(m_Frame_Time.m_Elapsed_Mill, m_Delta_Reference_Mill);
       if (marathon) {

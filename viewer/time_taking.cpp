@@ -105,6 +105,13 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
   }
   if (Recording_Gone_Said(*file)) return;
   if (Lane < 0 || Lane > 15) Raise(vberr::Subscript_Out_Of_Range);
+  if (Heat_result < Time_DSQ && !m_Current_Field_Timed) {
+    MsgBox("Field " + g_Viewer_window->Text("Lbl_frameno") +
+               " is damaged: its capture time cannot be read. No time was taken for lane " +
+               std::to_string(Lane) + "; take it on a field next to it.",
+           vbOKOnly + vbExclamation);
+    return;
+  }
   LaneResult& r = Lane_All_Heats_Array[static_cast<size_t>(Lane)];
   if (r.Time != 0 && r.Time != Time_None) {
     if (MsgBox("Override existing result?", vbOKCancel) == vbCancel) return;

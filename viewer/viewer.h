@@ -49,6 +49,9 @@ void Update_frm_label();
 inline Frame_Time_State m_Frame_Time;
 // The time that time taking stores for a lane: the elapsed time of the field on screen.
 inline int32_t m_Current_Time_Mill = 0;
+// Whether the field on screen gave a time: a damaged slot's capture fields give none, and the
+// time above is then still the previous field's, which no lane may be given.
+inline bool m_Current_Field_Timed = true;
 int32_t Get_Elapsed_HDMI_events_mill();
 int32_t Get_Elapsed_Rounded_mill();
 // Sounds the system beep; counted, so tests can see it.

@@ -13,6 +13,7 @@
 #include "platform/key_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer_events.h"
 
 namespace zv {
@@ -102,8 +103,9 @@ TEST_F(Field_Display, DeltaCountsFromTheReference) {
 }
 
 // A slot whose capture fields give no time is a damaged slot: its fields show the corrupt-frame
-// picture, with no error report, and both time labels keep their text.
-TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameAndBothLabelsKeepTheirText) {
+// picture, with no error report, and both time labels keep their text; a lane key there takes
+// no time.
+TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameKeepsTheLabelsAndTakesNoTime) {
   const QRgb blue = qRgb(0, 0, 255);
   const auto middle = [this] {
     const QImage& picture = window_.Box().Picture();
@@ -128,10 +130,22 @@ TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameAndBothLabel
     EXPECT_EQ(middle(), blue);
     Show(6);  // the other field of the same frame
     EXPECT_EQ(middle(), blue);
-    // The next good frame shows as ever.
+    // The time the labels still show is the previous field's: no lane is given it.
+    const std::string bytes = test::Read_Bytes(g_Video_File->File_name());
+    const int16_t lane = frame_count ? 4 : 3;
+    const int32_t lane_time = Lane_All_Heats_Array[lane].Time;
+    dialogs_.Expect_Message_Containing("Field 0006 is damaged");
+    Attach_Time(lane, 0, false);
+    dialogs_.Verify();
+    EXPECT_EQ(test::Read_Bytes(g_Video_File->File_name()), bytes);
+    EXPECT_EQ(Lane_All_Heats_Array[lane].Time, lane_time);
+    // The next good frame shows as ever, and times are taken on it.
     Show(1);
     EXPECT_EQ(window_.Text("Lbl_frameno"), "0001");
     EXPECT_NE(middle(), blue);
+    Attach_Time(lane, 0, false);
+    EXPECT_EQ(Lane_All_Heats_Array[lane].Time, m_Current_Time_Mill);
+    EXPECT_NE(test::Read_Bytes(g_Video_File->File_name()), bytes);
     EXPECT_TRUE(errors_.empty());
   }
 }

@@ -37,6 +37,7 @@ inline void Reset_Viewer_State() {
   m_Delta_Reference_Mill = 0;
   m_Frame_Time = {};
   m_Current_Time_Mill = 0;
+  m_Current_Field_Timed = true;
   g_Marathon_File = false;
   g_Beep_Count = 0;
   g_Main_Activated = false;
