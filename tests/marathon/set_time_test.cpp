@@ -573,5 +573,33 @@ TEST_F(SetTime, TheFieldTimesGoWithTheirRecording) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A field whose capture time cannot be read shows the previous field's time beside it: "Set time"
+// there stores nothing, and a field next to it is taken as ever.
+TEST_F(SetTime, ADamagedFieldTakesNoTime) {
+  Write_Plan();
+  Load_Shown();
+  Recording_Plan plan;
+  plan.width = 64;
+  plan.height = 48;
+  plan.frames = 6;
+  plan.header.marathon_mode = "y";
+  plan.first_local_time = Start_1430 + 65000;
+  plan.first_event_counter = 53687090;  // frame 3 on: the event count x 40 passes 32 bits
+  const std::string path = folder_ / "Marathon_Heat1_.qv3";
+  Make_Recording(plan).Write(path);
+  dialogs.Expect_Message("Created a new Marathon result file");
+  window->Handle_Open_File(path);
+  QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+  Show_Field(5);
+  dialogs.Expect_Message_Containing("Field 0005 is damaged");
+  Set_Time("7");
+  dialogs.Verify();
+  EXPECT_TRUE(Entries().empty());
+  Show_Field(2);
+  Set_Time("7");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"7 " + path + " 0002"});
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace zv::test
