@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "header/cls_xml_header.h"
 #include "recording/cls_videofile_handler.h"
+#include "tests/fixtures/demo_maker.h"
 #include "tests/recording/scratch_folder.h"
 
 namespace zv {
@@ -26,45 +27,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The tool is built into bin/ of the same build tree as this test program (tests/recording/).
-fs::path Tool_Path() {
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  return self.parent_path().parent_path().parent_path() / "bin" / "make_demo_recording";
-}
-
 int32_t Int32_At(const std::vector<uint8_t>& bytes, int64_t offset) {
   int32_t v;
   std::memcpy(&v, bytes.data() + offset, 4);
   return v;
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-std::string Output_Of(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    ::pclose(pipe);
-  }
-  return text;
-}
-
-// The name the tool gives its demo, which ./run.sh makes and opens.
-std::string Demo_File_Name(const std::string& options = "") {
-  std::string name = Output_Of(Quoted(Tool_Path()) + " " + options + " --file-name");
-  while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-  return name;
-}
-
 class CaptureDemoRecording : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new test::Scratch_Folder;
-    recording_ = folder_->path() / Demo_File_Name();
+    recording_ = folder_->path() / test::Demo_File_Name();
     const fs::path table = folder_->path() / "table.txt";
-    const std::string command =
-        Quoted(Tool_Path()) + " " + Quoted(recording_) + " > " + Quoted(table) + " 2>/dev/null";
+    const std::string command = test::Quoted(test::Demo_Maker_Path()) + " " +
+                                test::Quoted(recording_) + " > " + test::Quoted(table) +
+                                " 2>/dev/null";
     exit_code_ = std::system(command.c_str());
     std::ifstream in(table);
     std::stringstream text;
@@ -76,7 +53,7 @@ class CaptureDemoRecording : public ::testing::Test {
     folder_ = nullptr;
   }
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(Tool_Path())) << Tool_Path() << " is not built";
+    ASSERT_TRUE(fs::exists(test::Demo_Maker_Path())) << test::Demo_Maker_Path() << " is not built";
     ASSERT_NE(recording_.filename().string(), ".qv3");
     ASSERT_EQ(exit_code_, 0);
     ASSERT_TRUE(fs::exists(recording_));
@@ -142,8 +119,8 @@ TEST_F(CaptureDemoRecording, IsLockedAndNamedAsARecordedHeat) {
   const size_t at = name.rfind("Heat");
   ASSERT_NE(at, std::string::npos) << name;
   EXPECT_EQ(name.substr(at + 4, name.find('_', at) - at - 4), heat) << name;
-  EXPECT_EQ(h.Header().Last_Capture_time(), std::to_string(h.Start_local_Mill_Time(1) +
-                                                           35000 + 249 * 40))
+  EXPECT_EQ(h.Header().Last_Capture_time(),
+            std::to_string(h.Start_local_Mill_Time(1) + 35000 + 249 * 40))
       << "the last frame's capture time of day";
   h.Close_File();
 }
@@ -165,7 +142,7 @@ TEST_F(CaptureDemoRecording, EveryFrameDecodesWithDjpeg) {
     out.write(reinterpret_cast<const char*>(file.data() + at + 54), L);
   }
   // djpeg exits non-zero on an error and on a warning (a damaged stream); xargs passes that on.
-  const std::string command = "cd " + Quoted(frames) +
+  const std::string command = "cd " + test::Quoted(frames) +
                               " && printf '%s\\n' *.jpg | xargs -P 8 -n 1 djpeg -outfile /dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << "djpeg refused a frame";
 }
@@ -220,8 +197,8 @@ TEST_F(CaptureDemoRecording, PrintedFinishTimesAreTheRecordingsElapsedTimes) {
 TEST_F(CaptureDemoRecording, MarathonDemoIsAMarathonRecordingWithItsTimesOfDay) {
   const fs::path marathon = folder_->path() / "marathon_demo.qv3";
   const fs::path table = folder_->path() / "marathon_table.txt";
-  const std::string command = Quoted(Tool_Path()) + " --marathon " + Quoted(marathon) + " > " +
-                              Quoted(table) + " 2>/dev/null";
+  const std::string command = test::Quoted(test::Demo_Maker_Path()) + " --marathon " +
+                              test::Quoted(marathon) + " > " + test::Quoted(table) + " 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   cls_VideoFile_handler h;
   h.File_name(marathon.string());
@@ -230,7 +207,7 @@ TEST_F(CaptureDemoRecording, MarathonDemoIsAMarathonRecordingWithItsTimesOfDay) 
   EXPECT_EQ(h.Marathon_mode(), "y");
   EXPECT_FALSE(h.Lanes_Visible());
   EXPECT_FALSE(h.Lanes_locked());
-  EXPECT_EQ(Demo_File_Name("--marathon"), "marathon_demo.qv3");
+  EXPECT_EQ(test::Demo_File_Name("--marathon"), "marathon_demo.qv3");
   EXPECT_EQ(h.Num_Frames(), 250);
 
   std::ifstream in(table);

@@ -22,6 +22,8 @@
 
 #include "core/settings.h"
 #include "results/frm_results.h"
+#include "tests/fixtures/demo_maker.h"
+#include "tests/results/road_test.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "viewer/time_taking.h"
@@ -32,40 +34,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The maker is built into bin/ of the same build tree as this test program (tests/results/).
-fs::path Maker_Path() {
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  return self.parent_path().parent_path().parent_path() / "bin" / "make_demo_recording";
-}
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-std::string Output_Of(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    ::pclose(pipe);
-  }
-  return text;
-}
-
-class Demo_Road_Test : public test::Shell_Test {
+class Demo_Road_Test : public test::Road_Test {
  protected:
   void SetUp() override {
-    Shell_Test::SetUp();
-    ASSERT_TRUE(fs::exists(Maker_Path())) << Maker_Path() << " is not built";
-    out_ = folder_.path() / "exports";
-    fs::create_directory(out_);
-    Write_Ini("Canoe", "export_folder", out_.string(), g_Ini_File);
+    Road_Test::SetUp();
+    ASSERT_TRUE(fs::exists(test::Demo_Maker_Path())) << test::Demo_Maker_Path() << " is not built";
 
     // The demo as ./run.sh makes it: under the maker's own name, with the finish table printed.
-    std::string name = Output_Of(Quoted(Maker_Path()) + " --file-name");
-    while (!name.empty() && name.back() == '\n') name.pop_back();
+    const std::string name = test::Demo_File_Name();
     ASSERT_FALSE(name.empty());
     demo_ = folder_.path() / name;
-    std::istringstream table(Output_Of(Quoted(Maker_Path()) + " " + Quoted(demo_) +
-                                       " 2>/dev/null"));
+    std::istringstream table(test::Output_Of(test::Quoted(test::Demo_Maker_Path()) + " " +
+                                             test::Quoted(demo_) + " 2>/dev/null"));
     for (std::string line; std::getline(table, line);) {
       int lane = 0, field = 0;
       char colour[32] = {};
@@ -77,31 +57,6 @@ class Demo_Road_Test : public test::Shell_Test {
     }
     ASSERT_TRUE(fs::exists(demo_));
   }
-  void TearDown() override {
-    Shell_Test::TearDown();
-    g_Popup_Lane = -1;
-    g_Compiled = false;
-  }
-
-  QWidget* Slider() const { return window->findChild<QWidget*>("Slider_play"); }
-  std::string Main_Text(const char* name) const {
-    return window->findChild<QLabel*>(name)->text().toStdString();
-  }
-  Frm_results* Results_Window() const {
-    return dynamic_cast<Frm_results*>(Loaded_Window(Frm_results::Form_Name));
-  }
-  template <class T>
-  T* Results_Control(const char* name) const {
-    return Results_Window()->findChild<T*>(name);
-  }
-
-  void Step_To(int field) {
-    while (std::stoi(Main_Text("Lbl_frameno")) < field) {
-      QTest::keyClick(Slider(), Qt::Key_Right);
-    }
-    ASSERT_EQ(std::stoi(Main_Text("Lbl_frameno")), field);
-  }
-
   // A right click on the lane's mark in the picture, then a click on the popup's item.
   void Choose_From_Lane_Popup(int lane, const char* item) {
     SCOPED_TRACE(std::string("lane ") + std::to_string(lane) + ", " + item);
@@ -127,7 +82,6 @@ class Demo_Road_Test : public test::Shell_Test {
     EXPECT_FALSE(popup->isVisible());
   }
 
-  fs::path out_;
   fs::path demo_;
   std::map<int, int> finish_field_;
 };
@@ -181,8 +135,7 @@ TEST_F(Demo_Road_Test, TimeAndLanePopupStatusesThenExportsNamedFromTheHeat) {
     EXPECT_NE(csv.find(line), std::string::npos) << line << csv;
   }
   const std::string xml = test::Read_Bytes(out_ / "ZQ_Result_Heat1.xml");
-  EXPECT_NE(xml.find("<competitor nbr=\"3\"><elapsed_time>DSQ</elapsed_time>"),
-            std::string::npos)
+  EXPECT_NE(xml.find("<competitor nbr=\"3\"><elapsed_time>DSQ</elapsed_time>"), std::string::npos)
       << xml;
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].procedure);
 }

@@ -17,6 +17,7 @@
 #include "kernels/binder.h"
 #include "results/frm_results.h"
 #include "tests/fixtures/recording_builder.h"
+#include "tests/results/road_test.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "viewer/time_taking.h"
@@ -27,44 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Operator_Road_Test : public test::Shell_Test {
- protected:
-  void SetUp() override {
-    Shell_Test::SetUp();
-    Set_Kernels_Search(ZV_KERNELS_FOLDER, false);
-    out_ = folder_.path() / "exports";
-    fs::create_directory(out_);
-    Write_Ini("Canoe", "export_folder", out_.string(), g_Ini_File);
-  }
-  void TearDown() override {
-    Shell_Test::TearDown();
-    Reset_Kernels_Binding();
-    g_Popup_Lane = -1;
-    g_Compiled = false;
-  }
-
-  QWidget* Slider() const { return window->findChild<QWidget*>("Slider_play"); }
-  std::string Main_Text(const char* name) const {
-    return window->findChild<QLabel*>(name)->text().toStdString();
-  }
-  Frm_results* Results_Window() const {
-    return dynamic_cast<Frm_results*>(Loaded_Window(Frm_results::Form_Name));
-  }
-  template <class T>
-  T* Results_Control(const char* name) const {
-    return Results_Window()->findChild<T*>(name);
-  }
-
-  // Steps forward with the arrow key until the field is on screen.
-  void Step_To(int field) {
-    while (std::stoi(Main_Text("Lbl_frameno")) < field) {
-      QTest::keyClick(Slider(), Qt::Key_Right);
-    }
-    ASSERT_EQ(std::stoi(Main_Text("Lbl_frameno")), field);
-  }
-
-  fs::path out_;
-};
+using Operator_Road_Test = test::Road_Test;
 
 TEST_F(Operator_Road_Test, OpenStepTakeTimesRankAndExport) {
   test::Recording_Plan plan;
