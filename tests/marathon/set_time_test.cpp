@@ -35,13 +35,17 @@ class SetTime : public Marathon_Test {
     ASSERT_EQ(plan.Save(g_Marathon_XML_File), 0);
   }
   // A marathon recording whose first field was captured 65 s after the start.
-  std::string Make_Marathon_Recording(const std::string& name, int frames = 6) {
+  static Recording_Plan Marathon_Recording_Plan(int frames = 6) {
     Recording_Plan plan;
     plan.width = 64;
     plan.height = 48;
     plan.frames = frames;
     plan.header.marathon_mode = "y";
     plan.first_local_time = Start_1430 + 65000;
+    return plan;
+  }
+  std::string Make_Marathon_Recording(const std::string& name, int frames = 6) {
+    const Recording_Plan plan = Marathon_Recording_Plan(frames);
     const std::string path = folder_ / name;
     Make_Recording(plan).Write(path);
     return path;
@@ -578,12 +582,7 @@ TEST_F(SetTime, TheFieldTimesGoWithTheirRecording) {
 TEST_F(SetTime, ADamagedFieldTakesNoTime) {
   Write_Plan();
   Load_Shown();
-  Recording_Plan plan;
-  plan.width = 64;
-  plan.height = 48;
-  plan.frames = 6;
-  plan.header.marathon_mode = "y";
-  plan.first_local_time = Start_1430 + 65000;
+  Recording_Plan plan = Marathon_Recording_Plan();
   plan.first_event_counter = 53687090;  // frame 3 on: the event count x 40 passes 32 bits
   const std::string path = folder_ / "Marathon_Heat1_.qv3";
   Make_Recording(plan).Write(path);
