@@ -6,6 +6,8 @@
 // old one. The reference opens a file in the same folder, writes the result file's bytes as they
 // stand before the step, flushes them to the disk and closes it. Each step is timed beside the
 // reference made just before it (bench/step_times.h); the aim is 2 times the reference.
+// An entry is a recording and a field, so a short recording of the heat is open throughout, as
+// at the finish line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +26,9 @@
 #include "core/ui/window_registry.h"
 #include "marathon/frm_zevarine_marathon_settime.h"
 #include "platform/clock.h"
+#include "recording/video_file.h"
 #include "results/class_zevarine_result_xml.h"
+#include "tests/fixtures/recording_builder.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -131,6 +135,13 @@ int main(int argc, char** argv) {
   g_AppData_Folder = Folder().string();
   g_Marathon_File = true;
   Write_Result_File((Folder() / "ZevarineMarathon_Temp.xml").string());
+  test::Recording_Plan plan;
+  plan.frames = 2;
+  const std::string recording = (Folder() / "Marathon_Heat1_1430.qv3").string();
+  test::Make_Recording(plan).Write(recording);
+  Create_Video_File_Handler("obj_QV3_Player");
+  g_Video_File->File_name(recording);
+  g_Video_File->Open_RGB_File();
 
   benchmark::RegisterBenchmark("Set time", Set_Time)
       ->Unit(benchmark::kMillisecond)
@@ -140,6 +151,8 @@ int main(int argc, char** argv) {
   if (!bench::Viewer_Bench_Program::Run(argc, argv, &report)) return 1;
   report.Print_Table();
 
+  g_Video_File->Close_File();
+  Release_Video_File_Handler();
   Set_Clock_Source(previous);
   std::error_code ec;
   std::filesystem::remove_all(Folder(), ec);
