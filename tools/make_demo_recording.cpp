@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", Demo_File_Name().c_str());
     return 0;
   }
-  if (args.size() != 1) {
+  // An option it does not know (--help among them) is no file name to write a recording to.
+  if (args.size() != 1 || args.front().rfind("-", 0) == 0) {
     std::fprintf(stderr,
                  "usage: make_demo_recording [--marathon] <recording.qv3>\n"
                  "       make_demo_recording [--marathon] --file-name\n");

@@ -4,6 +4,7 @@
 // decoder (djpeg) reads too, and the finish moments the tool prints are the elapsed times the
 // recording's clocks give for those fields.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cctype>
 #include <cmath>
@@ -233,6 +234,23 @@ TEST_F(CaptureDemoRecording, MarathonDemoIsAMarathonRecordingWithItsTimesOfDay) 
   sprint.Open_RGB_File();
   EXPECT_EQ(sprint.Marathon_mode(), "n");
   sprint.Close_File();
+}
+
+// An option the maker does not know is refused with its usage, and no recording is written under
+// the option's name.
+TEST_F(CaptureDemoRecording, AnUnknownOptionWritesNothing) {
+  const fs::path folder = folder_->path() / "options";
+  fs::create_directory(folder);
+  for (const char* option : {"--help", "-h", "--marathon --help"}) {
+    SCOPED_TRACE(option);
+    const std::string command = "cd " + test::Quoted(folder) + " && " +
+                                test::Quoted(test::Demo_Maker_Path()) + " " + option +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
 }
 
 }  // namespace
