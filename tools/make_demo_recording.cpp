@@ -49,8 +49,7 @@ bool g_Demo_Marathon = false;
 // window's exports are named "ZQ_Result_Heat1" whichever of the two they are named from.
 constexpr const char* Heat_ID = "1";
 std::string Demo_File_Name() {
-  return g_Demo_Marathon ? "marathon_demo.qv3"
-                         : std::string("Demo_Heat") + Heat_ID + "_1429.qv3";
+  return g_Demo_Marathon ? "marathon_demo.qv3" : std::string("Demo_Heat") + Heat_ID + "_1429.qv3";
 }
 
 void Store_Race_Facts(cls_VideoFile_handler& handler) {
