@@ -30,9 +30,9 @@
 #include "marathon/marathon_ui.h"
 #include "marathon/start_time.h"
 #include "platform/dialogs.h"
-#include "platform/ini_file.h"
 #include "platform/dynlib.h"
 #include "platform/exit.h"
+#include "platform/ini_file.h"
 #include "platform/native_path.h"
 #include "recording/video_file.h"
 #include "viewer/viewer.h"
@@ -69,7 +69,9 @@ std::string Place_Of(const char* procedure) {
   return std::string(procedure) + " of Form Form_Zevarine_marathon";
 }
 
-std::string Text_Of(const QLineEdit* box) { return box ? box->text().toStdString() : std::string(); }
+std::string Text_Of(const QLineEdit* box) {
+  return box ? box->text().toStdString() : std::string();
+}
 
 }  // namespace
 
@@ -95,7 +97,8 @@ void Form_Zevarine_marathon::Build_Controls() {
                        QStringLiteral("Event name                                           "
                                       "                     PC time"));
   Place(Label2_, 120, 0, 4572, 204);
-  Text_racename_ = Make_Text(client_, QStringLiteral("Text_racename"), QStringLiteral("Name of race"));
+  Text_racename_ =
+      Make_Text(client_, QStringLiteral("Text_racename"), QStringLiteral("Name of race"));
   Place(Text_racename_, 120, 240, 3375, 375);
   Label_PC_time_ = Make_Label(client_, QStringLiteral("Label_PC_time"), QStringLiteral("00:00"));
   Label_PC_time_->setFont(Font("Microsoft Sans Serif", 13.8, true));
@@ -122,7 +125,8 @@ void Form_Zevarine_marathon::Build_Controls() {
 
   // The folder's path gets room of its own (Fodf_Extra more than a name alone would need), the
   // status and date keep their widths beside it, and the frame and the window grow by as much.
-  Frame_Zevarine_data_ = Make_Frame(client_, "Frame_Zevarine_data", QStringLiteral("Front office data folder"));
+  Frame_Zevarine_data_ =
+      Make_Frame(client_, "Frame_Zevarine_data", QStringLiteral("Front office data folder"));
   Place(Frame_Zevarine_data_, 120, 720, 6375 + Fodf_Extra, 615);
   Label_fodf_ = new Elided_Label(Frame_Zevarine_data_);
   Label_fodf_->setObjectName(QStringLiteral("Label_fodf"));
@@ -155,7 +159,8 @@ void Form_Zevarine_marathon::Build_Controls() {
   // Row 1, as designed; Build_Heat_Rows adds the others.
   Text_heat_[0] = Make_Text(Frame_classes_, QStringLiteral("Text_heat_1"));
   Text_heat_name_[0] = Make_Text(Frame_classes_, QStringLiteral("Text_heat_name_1"));
-  Text_start_[0] = Make_Text(Frame_classes_, QStringLiteral("Text_start_1"), QStringLiteral("00:00:00"));
+  Text_start_[0] =
+      Make_Text(Frame_classes_, QStringLiteral("Text_start_1"), QStringLiteral("00:00:00"));
   Text_competitor_[0] = Make_Text(Frame_classes_, QStringLiteral("Text_competitor_1"));
   Place(Text_heat_[0], Heat_Column.left, First_Row_Top, Heat_Column.width, Heat_Column.height);
   Place(Text_heat_name_[0], Name_Column.left, First_Row_Top, Name_Column.width, Name_Column.height);
@@ -182,9 +187,9 @@ void Form_Zevarine_marathon::Build_Menus() {
   QMenu* form = Named_Menu(menuBar(), QStringLiteral("menu_form"), QStringLiteral("Form"));
   add_item(form, "item_create_marathon_file", QStringLiteral("Create marathon file"),
            [this] { Create_Marathon_File(); });
-  add_item(form, "item_rename_result_file", QStringLiteral("Rename marathon result file"),
-           [this] { item_rename_result_file_Click(); })
-      ->setVisible(false);
+  add_item(form, "item_rename_result_file", QStringLiteral("Rename marathon result file"), [this] {
+    item_rename_result_file_Click();
+  })->setVisible(false);
   add_item(form, "item_copy_xml", QStringLiteral("Copy recent xml file from front office"),
            [this] { Copy_XML_file(); });
 
@@ -261,7 +266,8 @@ void Form_Zevarine_marathon::Build_Heat_Rows() {
   }
   for (int i = 0; i < Rows; ++i) {
     const int row = i + 1;
-    for (QLineEdit* box : {Text_heat_[i], Text_heat_name_[i], Text_start_[i], Text_competitor_[i]}) {
+    for (QLineEdit* box :
+         {Text_heat_[i], Text_heat_name_[i], Text_start_[i], Text_competitor_[i]}) {
       box->installEventFilter(this);
     }
     connect(Text_heat_[i], &QLineEdit::textChanged, this, [this, row] { Text_heat_Change(row); });

@@ -123,9 +123,9 @@ void Frm_Zevarine_Marathon_settime::Build_Controls() {
   Label_heattime_ = label("Label_heattime", 12);
   Label_elapsed_ = label("Label_elapsed", 18);
 
-  grid->addWidget(framed("Frame_num_entrie", QStringLiteral("Result file entries"),
-                         Label_num_competitors_),
-                  0, 0);
+  grid->addWidget(
+      framed("Frame_num_entrie", QStringLiteral("Result file entries"), Label_num_competitors_), 0,
+      0);
   grid->addWidget(framed("Frame_competitor", QStringLiteral("Competitor"), Text_kanoe_num_), 1, 0);
   grid->addWidget(Command_XML_, 2, 0);
   grid->addWidget(Command_find_heat_, 3, 0);
@@ -144,7 +144,8 @@ void Frm_Zevarine_Marathon_settime::Build_Controls() {
 
 void Frm_Zevarine_Marathon_settime::Form_Load() {
   if (g_Ending || (!g_Marathon_Mode && !g_Marathon_File)) return;
-  for (QLabel* label : {Lbl_heatname_, Lbl_heatID_, Label_starttime_, Label_heattime_, Label_elapsed_}) {
+  for (QLabel* label :
+       {Lbl_heatname_, Lbl_heatID_, Label_starttime_, Label_heattime_, Label_elapsed_}) {
     label->clear();
   }
   update();
@@ -211,8 +212,8 @@ void Frm_Zevarine_Marathon_settime::Initialize_Result_File() {
   m_Result_XML.EventName(event);
   m_Result_XML.RaceType("marathon");
   m_Result_XML.Set_Comment(
-      "XML file containg Zevarine result data for marathon race. Produced by : " +
-      g_Product_Title + " " + g_Version + " Compiled at : " + Build_Date);
+      "XML file containg Zevarine result data for marathon race. Produced by : " + g_Product_Title +
+      " " + g_Version + " Compiled at : " + Build_Date);
   m_Result_XML.Serialize();
 }
 
@@ -273,8 +274,8 @@ void Frm_Zevarine_Marathon_settime::Command_XML_Click() {
   // The time shown beside a damaged field is still the previous field's.
   if (!m_Current_Field_Timed) {
     MsgBox("Field " + (g_Viewer_window ? g_Viewer_window->Text("Lbl_frameno") : std::string()) +
-               " is damaged: its capture time cannot be read. No time was taken for " +
-               competitor + "; take it on a field next to it.",
+               " is damaged: its capture time cannot be read. No time was taken for " + competitor +
+               "; take it on a field next to it.",
            vbOKOnly + vbExclamation);
     return;
   }

@@ -1,10 +1,9 @@
 #include "marathon/heat_plan.h"
 
-#include <pugixml.hpp>
-
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
 

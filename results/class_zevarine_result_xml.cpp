@@ -157,10 +157,10 @@ bool Class_Zevarine_result_XML::Load_Existing_XML(const std::string& Filename) {
   // A document read back is written back in the form it was read: its declaration, comment and
   // line breaks, top-level ones too, stay, so a file continued after a restart keeps the form of
   // a new one.
-  constexpr unsigned Keep_Form = (pugi::parse_default | pugi::parse_declaration |
-                                  pugi::parse_comments | pugi::parse_ws_pcdata |
-                                  pugi::parse_fragment) &
-                                 ~pugi::parse_eol;
+  constexpr unsigned Keep_Form =
+      (pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+       pugi::parse_ws_pcdata | pugi::parse_fragment) &
+      ~pugi::parse_eol;
   doc_ = std::make_unique<pugi::xml_document>();
   if (doc_->load_file(Native_Path(Filename).c_str(), Keep_Form) && doc_->document_element()) {
     return true;

@@ -182,7 +182,8 @@ void Frm_results::Export_CSV_file() {
         // file whole and reports no success.
         const std::string bytes = Utf8_To_Cp1252(Result_Csv_Text(facts));
         if (const int err = Replace_Folder_Entry(path.string(), bytes)) {
-          if (Vb_Error_From_Errno(err) == vberr::Path_File_Access_Error) Raise(vberr::Path_File_Access_Error);
+          if (Vb_Error_From_Errno(err) == vberr::Path_File_Access_Error)
+            Raise(vberr::Path_File_Access_Error);
           MsgBox(Write_Failure_Text(path.string(), err));
           return;
         }

@@ -1,11 +1,12 @@
 // The heat plan file and the grid bound to it: a plan made and typed into comes back in a new
 // window, holds the plan's node tree, keeps the heats the grid does not show and any character.
+#include "marathon/heat_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <pugixml.hpp>
 
-#include "marathon/heat_plan.h"
 #include "marathon/start_time.h"
 #include "platform/dynlib.h"
 #include "platform/encoding.h"
@@ -61,9 +62,9 @@ TEST_F(HeatPlan, TypedRowsComeBackInANewWindowAndTheFileHoldsThePlanTree) {
   // Outside Latin-1: a character reference in the Latin-1 file.
   EXPECT_NE(bytes.find("Herrar &#337;"), std::string::npos);
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(Latin1_To_Utf8(bytes).c_str(),
-                              (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_comments |
-                                  pugi::parse_ws_pcdata));
+  ASSERT_TRUE(doc.load_string(
+      Latin1_To_Utf8(bytes).c_str(),
+      (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_comments | pugi::parse_ws_pcdata));
   const pugi::xml_node root = doc.document_element();
   EXPECT_STREQ(root.name(), "Zevarine_marathon_file");
   std::vector<std::string> top;
@@ -83,9 +84,9 @@ TEST_F(HeatPlan, TypedRowsComeBackInANewWindowAndTheFileHoldsThePlanTree) {
     for (pugi::xml_node c : heat.children()) {
       children.push_back(c.type() == pugi::node_element ? c.name() : c.value());
     }
-    EXPECT_EQ(children, (std::vector<std::string>{"heat_num", "\r\n", "heat_name", "\r\n",
-                                                  "heat_highcompetitor", "\r\n", "heat_start",
-                                                  "\r\n"}));
+    EXPECT_EQ(children,
+              (std::vector<std::string>{"heat_num", "\r\n", "heat_name", "\r\n",
+                                        "heat_highcompetitor", "\r\n", "heat_start", "\r\n"}));
   }
   EXPECT_EQ(id, 60);
   Heat_Plan saved;
@@ -111,7 +112,8 @@ TEST_F(HeatPlan, APlanLackingHeatsIsCompletedAndADamagedOneKeptAsItIs) {
 
   const std::string damaged = "<Zevarine_marathon_file><heat id=\"1\">";
   Write_Bytes(g_Marathon_XML_File, damaged);
-  dialogs.Expect_Message(g_Marathon_XML_File + " is not a valid marathon plan, it is kept as it is");
+  dialogs.Expect_Message(g_Marathon_XML_File +
+                         " is not a valid marathon plan, it is kept as it is");
   Form_Zevarine_marathon& form = Registration();
   EXPECT_FALSE(form.Plan_Present());
   const int beeps = g_Beep_Count;
@@ -309,12 +311,14 @@ TEST_F(HeatPlan, DumpingAPlanThatDidNotLoadIsRefused) {
   } put_back{dump, std::filesystem::exists(dump) ? std::optional(Read_File(dump)) : std::nullopt};
 
   Write_Bytes(g_Marathon_XML_File, "<Zevarine_marathon_file><heat id=\"1\">");
-  dialogs.Expect_Message(g_Marathon_XML_File + " is not a valid marathon plan, it is kept as it is");
+  dialogs.Expect_Message(g_Marathon_XML_File +
+                         " is not a valid marathon plan, it is kept as it is");
   Form_Zevarine_marathon& form = Registration();
   dialogs.Verify();
   QAction* item = form.findChild<QAction*>("item_dump_xml");
   ASSERT_NE(item, nullptr);
-  const std::string refused = "No marathon plan is loaded!\r\n" + dump.string() + " was not written.";
+  const std::string refused =
+      "No marathon plan is loaded!\r\n" + dump.string() + " was not written.";
 
   Heat_Plan plan;
   plan.Create_Zevarine_Marathon_File("2017-06-20 08:00:00");
@@ -364,10 +368,10 @@ TEST(StartTime, OneRuleReadsAStart) {
     const char* text;
     const char* normalized;
   };
-  for (const Case& c : {Case{"14:30", "14:30:00"}, Case{" 9:05:07 ", "09:05:07"},
-                        Case{"23:59:59", "23:59:59"}, Case{"25:99", ""}, Case{"", ""},
-                        Case{"12:5", ""}, Case{"12:30:", ""}, Case{"abc", ""},
-                        Case{"2:30 PM", ""}}) {
+  for (const Case& c :
+       {Case{"14:30", "14:30:00"}, Case{" 9:05:07 ", "09:05:07"}, Case{"23:59:59", "23:59:59"},
+        Case{"25:99", ""}, Case{"", ""}, Case{"12:5", ""}, Case{"12:30:", ""}, Case{"abc", ""},
+        Case{"2:30 PM", ""}}) {
     EXPECT_EQ(Normalize_Time(c.text), c.normalized) << c.text;
   }
   EXPECT_EQ(Read_Start_Time("14:30:00"), 52200);

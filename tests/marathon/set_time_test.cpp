@@ -558,8 +558,8 @@ TEST_F(SetTime, TheFieldTimesGoWithTheirRecording) {
     return Label("Label_heattime")->text().toStdString() + "|" +
            Label("Label_elapsed")->text().toStdString();
   };
-  const std::string shown = Display_Mill_Time(Start_1430 + 65040, false) + "|" +
-                            Display_Mill_Time(65040, false);
+  const std::string shown =
+      Display_Mill_Time(Start_1430 + 65040, false) + "|" + Display_Mill_Time(65040, false);
 
   Show_Field(3);
   ASSERT_EQ(field_times(), shown);

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QXmlStreamReader>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -20,8 +19,8 @@
 
 #include "core/settings.h"
 #include "core/system_info.h"
-#include "tests/support/error_reports.h"
 #include "tests/results/results_env.h"
+#include "tests/support/error_reports.h"
 #include "tests/support/fake_clock.h"
 #include "tests/viewer/fake_viewer_window.h"
 

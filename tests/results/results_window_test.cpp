@@ -13,8 +13,8 @@
 #include "core/ui/picture_box.h"
 #include "platform/print.h"
 #include "platform/ui/design_look.h"
-#include "tests/support/error_reports.h"
 #include "tests/results/results_env.h"
+#include "tests/support/error_reports.h"
 #include "tests/viewer/fake_viewer_window.h"
 #include "viewer/results_rows.h"
 
