@@ -201,7 +201,8 @@ void Form_Zevarine_marathon::Build_Menus() {
     End_Program(0);
   });
   add_item(menu_debug_, "item_add_elements", QStringLiteral("add elements"), [] {});
-  add_item(menu_debug_, "item_exit", QStringLiteral("Exit"), [] { Zevarine_exit(); });
+  add_item(menu_debug_, "item_exit", QStringLiteral("Exit"),
+           [] { Zevarine_exit_After_Click(); });
 
   QMenu* heat = Named_Menu(menuBar(), QStringLiteral("menu_heat"), QStringLiteral("Heat"));
   add_item(heat, "item_heat_start", QStringLiteral("Start"), [] {});

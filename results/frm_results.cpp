@@ -263,7 +263,7 @@ void Frm_results::Build_Menus() {
   add_item(form, "item_clear_all_results", QStringLiteral("Clear all results"),
            [this] { item_clear_all_results_Click(); });
   add_item(form, "item_exit", QStringLiteral("Exit"), [] {
-    Zevarine_exit();
+    Zevarine_exit_After_Click();
   })->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
   menu_debug_ = Named_Menu(menuBar(), QStringLiteral("menu_debug"), QStringLiteral("Debug"));

@@ -158,7 +158,7 @@ void Frm_kanot_2::Form_QueryUnload() {
 }
 
 void Frm_kanot_2::item_exit_Click() {
-  Trapped("item_exit_click of Form Frm_kanot_2", [] { Zevarine_exit(); });
+  Trapped("item_exit_click of Form Frm_kanot_2", [] { Zevarine_exit_After_Click(); });
 }
 
 void Frm_kanot_2::Form_Click() { SliderPlay_Focus(); }

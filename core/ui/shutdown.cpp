@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ void Unload_Pass(int pass) {
   }
 }
 
+// An Exit item's request is waiting for the event loop, or its shut-down is running.
+bool exit_requested = false;
+
 }  // namespace
 
 void Zevarine_exit() {
@@ -81,6 +85,17 @@ void Zevarine_exit() {
     Trace_String("********Zevarine_exit end*********");
     // A window that refused to go keeps the program running, as it always did.
     if (Loaded_Windows().empty()) QCoreApplication::quit();
+  });
+}
+
+void Zevarine_exit_After_Click() {
+  if (exit_requested) return;
+  exit_requested = true;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    struct Done {
+      ~Done() { exit_requested = false; }
+    } done;
+    Zevarine_exit();
   });
 }
 

@@ -12,6 +12,12 @@ namespace zv {
 // 500 ms wait and the taskbar back. The program ends when no window is left.
 void Zevarine_exit();
 
+// What the Exit items call: the shut-down runs as soon as control is back in the event loop,
+// after the item's click or shortcut is over. Its waits handle events, and the windows it
+// unloads are deleted in them, the item's own window with its menus among them; under the click
+// the menu would go on with freed memory. A request while one waits or runs is dropped.
+void Zevarine_exit_After_Click();
+
 // Fills and shows the about box, modeless and on top.
 void Do_about();
 

@@ -1,11 +1,15 @@
 // The heat registration window's grid: unique heat IDs, start colours and the clipboard, row
-// selection, and the heat labels of the set-time window filled by a row click.
+// selection, the heat labels of the set-time window filled by a row click, and its Debug > Exit.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <string>
+#include <vector>
 
 #include "marathon/marathon_ui.h"
 #include "platform/ini_file.h"
@@ -134,6 +138,30 @@ TEST_F(RegistrationWindow, HiddenStartDoesNothingAndHiddenStopSavesAndRefills) {
             std::string::npos);
   EXPECT_EQ(form.Name_Box(2)->text(), "Women");
   EXPECT_TRUE(errors.empty());
+}
+
+// Debug > Exit as the window's menu delivers it: no window goes while the item's trigger runs
+// (the main window deletes itself when it is unloaded); back in the event loop the shut-down
+// asks, and OK unloads every window.
+TEST_F(RegistrationWindow, DebugExitUnloadsEveryWindowOnlyAfterItsTrigger) {
+  Fake_Clock clock;
+  clock.Set_Auto_Advance(1);
+  Load_Shown();
+  Form_Zevarine_marathon& form = Registration_With_New_Plan();
+  QPointer<QAction> item = form.findChild<QAction*>(QStringLiteral("item_exit"));
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(IsLoaded("Frm_kanot_2"));
+
+  dialogs.Expect_Message_Containing("are you sure?", vbOK);
+  EXPECT_EQ(Windows_Deleted_During([&] { item->trigger(); }), std::vector<std::string>{});
+  EXPECT_TRUE(item);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window = nullptr;
+  EXPECT_TRUE(Loaded_Windows().empty());
+  EXPECT_FALSE(item);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(exits.empty());
 }
 
 // The front-office folder's path is shown whole when it fits and otherwise by its start and end

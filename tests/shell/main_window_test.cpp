@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "core/ui/frm_about.h"
@@ -127,8 +130,66 @@ TEST_F(MainWindow, ExitAsksAndCancelKeepsTheProgram) {
   Frm_kanot_2& w = Load_Shown();
   dialogs.Expect_Message_Containing("are you sure?", vbCancel);
   w.Menu_Click("item_exit");
+  QCoreApplication::processEvents();
   EXPECT_FALSE(g_Ending);
   EXPECT_TRUE(Is_Window_Loaded(&w));
+}
+
+// The Exit items of the main window and of the results window, as a click on them ends: in the
+// item's trigger. The shut-down's waits handle events, and what they let through deletes the
+// windows it unloads, the item's own among them. None may go while the trigger is still running:
+// the menu finishing the click would write into the freed window.
+class ExitItem : public Shell_Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExitItem, NoWindowGoesWhileItsTriggerRunsAndOkThenUnloadsEveryWindow) {
+  Fake_Clock clock;
+  clock.Set_Auto_Advance(1);
+  Frm_kanot_2& w = Load_Shown();
+  Frm_results& results = Form<Frm_results>();
+  results.show();
+  QCoreApplication::processEvents();
+  QWidget& owner = std::string(GetParam()) == "Frm_results" ? static_cast<QWidget&>(results) : w;
+  QPointer<QAction> item = owner.findChild<QAction*>(QStringLiteral("item_exit"));
+  ASSERT_TRUE(item);
+  ASSERT_GE(Loaded_Windows().size(), 2u);
+
+  dialogs.Expect_Message_Containing("are you sure?", vbOK);
+  EXPECT_EQ(Windows_Deleted_During([&] { item->trigger(); }), std::vector<std::string>{});
+  EXPECT_TRUE(item);
+
+  // Back in the event loop the shut-down runs: the question, then every window unloaded.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window = nullptr;
+  EXPECT_TRUE(Loaded_Windows().empty());
+  EXPECT_FALSE(item);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(exits.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExitItem, ::testing::Values("Frm_kanot_2", "Frm_results"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Two Exits before the event loop comes back (a shortcut pressed twice) make one shut-down with
+// one question; after Cancel, Exit asks again.
+TEST_F(MainWindow, ExitTwiceBeforeTheLoopComesBackAsksOnce) {
+  Frm_kanot_2& w = Load_Shown();
+  QAction* item = w.findChild<QAction*>(QStringLiteral("item_exit"));
+  ASSERT_TRUE(item);
+  dialogs.Expect_Message_Containing("are you sure?", vbCancel);
+  item->trigger();
+  item->trigger();
+  QCoreApplication::processEvents();
+  dialogs.Verify();
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_TRUE(Is_Window_Loaded(&w));
+
+  dialogs.Expect_Message_Containing("are you sure?", vbCancel);
+  item->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_TRUE(Is_Window_Loaded(&w));
+  EXPECT_FALSE(g_Ending);
 }
 
 // ---- One program at a time

@@ -188,6 +188,7 @@ TEST_P(MenuWalk, EveryItemWithoutAReportThenExitUnloadsEveryWindow) {
   EXPECT_GT(Loaded_Windows().size(), 3u);
   const size_t reports_before_exit = errors.size();
   w.Menu_Click("item_exit");
+  QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   window = nullptr;
   EXPECT_TRUE(Loaded_Windows().empty());

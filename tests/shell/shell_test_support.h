@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,19 @@ class Shell_Test : public ::testing::Test {
     window->Form_Activate();
     QCoreApplication::processEvents();
     return *window;
+  }
+
+  // The names of the loaded windows that were deleted while `run` ran.
+  static std::vector<std::string> Windows_Deleted_During(const std::function<void()>& run) {
+    std::vector<std::string> deleted;
+    QObject watcher;
+    for (QWidget* loaded : Loaded_Windows()) {
+      QObject::connect(
+          loaded, &QObject::destroyed, &watcher,
+          [&deleted, name = loaded->objectName().toStdString()] { deleted.push_back(name); });
+    }
+    run();
+    return deleted;
   }
 
   Temp_Folder folder_;
