@@ -14,12 +14,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "core/error_trap.h"
 #include "core/globals.h"
@@ -445,6 +447,15 @@ void Frm_kanot_2::closeEvent(QCloseEvent* event) {
     return;
   }
   Form_QueryUnload();
+  // A window it owns (the marathon set-time window) would go with it, hidden first and without a
+  // close of its own, so its place would not be kept: it is unloaded first, while still shown.
+  std::vector<QPointer<QWidget>> owned;
+  for (QWidget* window : Loaded_Windows()) {
+    if (window != this && window->parentWidget() == this) owned.emplace_back(window);
+  }
+  for (const QPointer<QWidget>& window : owned) {
+    if (window && Is_Window_Loaded(window)) Unload_Window(window);
+  }
   event->accept();
 }
 

@@ -3,6 +3,7 @@
 // overridden, the count after a restart, and the temporary file closed.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -597,6 +598,27 @@ TEST_F(SetTime, ADamagedFieldTakesNoTime) {
   Show_Field(2);
   Set_Time("7");
   EXPECT_EQ(Entries(), std::vector<std::string>{"7 " + path + " 0002"});
+  EXPECT_TRUE(errors.empty());
+}
+
+// The set-time window rides on the main window; at Exit it is still shown when it closes, and
+// its place is kept for the next start.
+TEST_F(SetTime, ExitKeepsTheSetTimeWindowsPlace) {
+  Open_Marathon();
+  Frm_Zevarine_Marathon_settime& settime = Settime();
+  ASSERT_TRUE(settime.isVisible());
+  settime.move(240, 180);
+  const QPoint at = settime.pos();
+  QAction* exit = window->findChild<QAction*>(QStringLiteral("item_exit"));
+  ASSERT_NE(exit, nullptr);
+  dialogs.Expect_Message_Containing("are you sure?", vbOK);
+  exit->trigger();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window = nullptr;
+  EXPECT_TRUE(Loaded_Windows().empty());
+  EXPECT_EQ(Read_Ini("windowpos", "Frm_Zevarine_Marathon_settime", g_Ini_File),
+            std::to_string(at.x() * 15) + "," + std::to_string(at.y() * 15) + ",0,0");
   EXPECT_TRUE(errors.empty());
 }
 
