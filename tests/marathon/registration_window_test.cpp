@@ -134,8 +134,7 @@ TEST_F(RegistrationWindow, HiddenStartDoesNothingAndHiddenStopSavesAndRefills) {
   start->click();
   EXPECT_EQ(Read_File(g_Marathon_XML_File), before);
   stop->click();
-  EXPECT_NE(Read_File(g_Marathon_XML_File).find("<heat_name>Women</heat_name>"),
-            std::string::npos);
+  EXPECT_NE(Read_File(g_Marathon_XML_File).find("<heat_name>Women</heat_name>"), std::string::npos);
   EXPECT_EQ(form.Name_Box(2)->text(), "Women");
   EXPECT_TRUE(errors.empty());
 }
@@ -148,18 +147,8 @@ TEST_F(RegistrationWindow, DebugExitUnloadsEveryWindowOnlyAfterItsTrigger) {
   clock.Set_Auto_Advance(1);
   Load_Shown();
   Form_Zevarine_marathon& form = Registration_With_New_Plan();
-  QPointer<QAction> item = form.findChild<QAction*>(QStringLiteral("item_exit"));
-  ASSERT_TRUE(item);
   ASSERT_TRUE(IsLoaded("Frm_kanot_2"));
-
-  dialogs.Expect_Message_Containing("are you sure?", vbOK);
-  EXPECT_EQ(Windows_Deleted_During([&] { item->trigger(); }), std::vector<std::string>{});
-  EXPECT_TRUE(item);
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  window = nullptr;
-  EXPECT_TRUE(Loaded_Windows().empty());
-  EXPECT_FALSE(item);
+  Exit_Through(form.findChild<QAction*>(QStringLiteral("item_exit")));
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(exits.empty());
 }

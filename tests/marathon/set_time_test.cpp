@@ -609,14 +609,7 @@ TEST_F(SetTime, ExitKeepsTheSetTimeWindowsPlace) {
   ASSERT_TRUE(settime.isVisible());
   settime.move(240, 180);
   const QPoint at = settime.pos();
-  QAction* exit = window->findChild<QAction*>(QStringLiteral("item_exit"));
-  ASSERT_NE(exit, nullptr);
-  dialogs.Expect_Message_Containing("are you sure?", vbOK);
-  exit->trigger();
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  window = nullptr;
-  EXPECT_TRUE(Loaded_Windows().empty());
+  Exit_Through(window->findChild<QAction*>(QStringLiteral("item_exit")));
   EXPECT_EQ(Read_Ini("windowpos", "Frm_Zevarine_Marathon_settime", g_Ini_File),
             std::to_string(at.x() * 15) + "," + std::to_string(at.y() * 15) + ",0,0");
   EXPECT_TRUE(errors.empty());

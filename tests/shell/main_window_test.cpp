@@ -149,20 +149,8 @@ TEST_P(ExitItem, NoWindowGoesWhileItsTriggerRunsAndOkThenUnloadsEveryWindow) {
   results.show();
   QCoreApplication::processEvents();
   QWidget& owner = std::string(GetParam()) == "Frm_results" ? static_cast<QWidget&>(results) : w;
-  QPointer<QAction> item = owner.findChild<QAction*>(QStringLiteral("item_exit"));
-  ASSERT_TRUE(item);
   ASSERT_GE(Loaded_Windows().size(), 2u);
-
-  dialogs.Expect_Message_Containing("are you sure?", vbOK);
-  EXPECT_EQ(Windows_Deleted_During([&] { item->trigger(); }), std::vector<std::string>{});
-  EXPECT_TRUE(item);
-
-  // Back in the event loop the shut-down runs: the question, then every window unloaded.
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  window = nullptr;
-  EXPECT_TRUE(Loaded_Windows().empty());
-  EXPECT_FALSE(item);
+  Exit_Through(owner.findChild<QAction*>(QStringLiteral("item_exit")));
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(exits.empty());
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QPointer>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -105,6 +107,21 @@ class Shell_Test : public ::testing::Test {
     }
     run();
     return deleted;
+  }
+
+  // Exit through `item`, its question answered OK: nothing is deleted under the trigger, and back
+  // in the event loop the shut-down unloads every window.
+  void Exit_Through(QAction* exit_item) {
+    QPointer<QAction> item(exit_item);
+    ASSERT_TRUE(item);
+    dialogs.Expect_Message_Containing("are you sure?", vbOK);
+    EXPECT_EQ(Windows_Deleted_During([&] { item->trigger(); }), std::vector<std::string>{});
+    EXPECT_TRUE(item);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window = nullptr;
+    EXPECT_TRUE(Loaded_Windows().empty());
+    EXPECT_FALSE(item);
   }
 
   Temp_Folder folder_;
