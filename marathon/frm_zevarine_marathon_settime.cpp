@@ -28,6 +28,7 @@
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 #include "recording/video_file.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -272,13 +273,7 @@ void Frm_Zevarine_Marathon_settime::Command_XML_Click() {
     return;
   }
   // The time shown beside a damaged field is still the previous field's.
-  if (!m_Current_Field_Timed) {
-    MsgBox("Field " + (g_Viewer_window ? g_Viewer_window->Text("Lbl_frameno") : std::string()) +
-               " is damaged: its capture time cannot be read. No time was taken for " + competitor +
-               "; take it on a field next to it.",
-           vbOKOnly + vbExclamation);
-    return;
-  }
+  if (!Field_Timed_Or_Said(competitor)) return;
   if (!Result_File_Ready()) return;
   if (g_Viewer_window && g_Viewer_window->Visible()) SliderPlay_Focus();
   const std::string heat = Text(Lbl_heatID_);

@@ -32,6 +32,7 @@
 #include "recording/video_file.h"
 #include "shell/file_moves.h"
 #include "shell/frm_kanot_2.h"
+#include "viewer/time_taking.h"
 
 namespace zv {
 
@@ -178,10 +179,7 @@ std::optional<Open_Recording_File> Open_Recording_Now(const std::string& not_don
   if (path && ::stat(path->c_str(), &st) == 0) {
     return Open_Recording_File{*path, st.st_dev, st.st_ino};
   }
-  MsgBox("The recording " + g_Video_File->File_name() +
-             " was moved to another disk or removed while it was open. Nothing was " + not_done +
-             "; open it again from where it is now.",
-         vbOKOnly + vbExclamation);
+  MsgBox(Recording_Gone_Text(*g_Video_File, not_done), vbOKOnly + vbExclamation);
   return std::nullopt;
 }
 

@@ -105,13 +105,7 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
   }
   if (Recording_Gone_Said(*file)) return;
   if (Lane < 0 || Lane > 15) Raise(vberr::Subscript_Out_Of_Range);
-  if (Heat_result < Time_DSQ && !m_Current_Field_Timed) {
-    MsgBox("Field " + g_Viewer_window->Text("Lbl_frameno") +
-               " is damaged: its capture time cannot be read. No time was taken for lane " +
-               std::to_string(Lane) + "; take it on a field next to it.",
-           vbOKOnly + vbExclamation);
-    return;
-  }
+  if (Heat_result < Time_DSQ && !Field_Timed_Or_Said("lane " + std::to_string(Lane))) return;
   LaneResult& r = Lane_All_Heats_Array[static_cast<size_t>(Lane)];
   if (r.Time != 0 && r.Time != Time_None) {
     if (MsgBox("Override existing result?", vbOKCancel) == vbCancel) return;
@@ -168,11 +162,24 @@ bool Recording_Read_Only(cls_VideoFile_handler& file) {
 
 bool Recording_Gone_Said(cls_VideoFile_handler& file) {
   if (!file.File_Removed()) return false;
-  MsgBox("The recording " + file.File_name() +
-             " was moved to another disk or removed while it was open. Nothing was stored in "
-             "it; open it again from where it is now.",
-         vbOKOnly + vbExclamation);
+  MsgBox(Recording_Gone_Text(file, "stored in it"), vbOKOnly + vbExclamation);
   return true;
+}
+
+std::string Recording_Gone_Text(const cls_VideoFile_handler& file,
+                                const std::string& nothing_done) {
+  return "The recording " + file.File_name() +
+         " was moved to another disk or removed while it was open. Nothing was " + nothing_done +
+         "; open it again from where it is now.";
+}
+
+bool Field_Timed_Or_Said(const std::string& taken_for) {
+  if (m_Current_Field_Timed) return true;
+  const std::string field = g_Viewer_window ? g_Viewer_window->Text("Lbl_frameno") : std::string();
+  MsgBox("Field " + field + " is damaged: its capture time cannot be read. No time was taken for " +
+             taken_for + "; take it on a field next to it.",
+         vbOKOnly + vbExclamation);
+  return false;
 }
 
 std::optional<LaneResult> Lane_Record_In_File(const std::string& path, int16_t lane) {

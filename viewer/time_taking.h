@@ -47,6 +47,13 @@ bool Recording_Read_Only(cls_VideoFile_handler& file);
 // written into it would be kept: tells the operator so, before anything is written. True when
 // it did. (A recording renamed or moved within its disk is written where it is now.)
 bool Recording_Gone_Said(cls_VideoFile_handler& file);
+// What the operator is told when the open recording's file is gone so: nothing was
+// `nothing_done` ("stored in it", "renamed", ...).
+std::string Recording_Gone_Text(const cls_VideoFile_handler& file, const std::string& nothing_done);
+// Whether the field on screen gave a time; when it did not (a damaged slot, whose labels still
+// show the previous field's time) tells the operator that no time was taken `taken_for` ("lane
+// 3", a competitor's number), and gives false.
+bool Field_Timed_Or_Said(const std::string& taken_for);
 
 // What the recording's file holds for a lane of heat 1 (time, click tick, finish field), read
 // afresh; nothing when the file or its header cannot be read. The handler forms read the open
