@@ -53,6 +53,31 @@ void Field_Slider::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  // Down and PageDown move toward the end of the recording, Up and PageUp back, as on the
+  // trackbar the officials know; a Qt slider moves them the other way. Through the slider's
+  // own action, so the move ends in the scroll event like every other.
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  switch (event->key()) {
+    case Qt::Key_Down:
+      action = QAbstractSlider::SliderSingleStepAdd;
+      break;
+    case Qt::Key_Up:
+      action = QAbstractSlider::SliderSingleStepSub;
+      break;
+    case Qt::Key_PageDown:
+      action = QAbstractSlider::SliderPageStepAdd;
+      break;
+    case Qt::Key_PageUp:
+      action = QAbstractSlider::SliderPageStepSub;
+      break;
+    default:
+      break;
+  }
+  if (action != QAbstractSlider::SliderNoAction) {
+    event->accept();
+    triggerAction(action);
+    return;
+  }
   QSlider::keyPressEvent(event);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// `Slider_play`: the video slider whose value is the number of the field on screen. Two rules of
+// `Slider_play`: the video slider whose value is the number of the field on screen. The rules of
 // the original control that a Qt slider does not keep by itself live here:
 // - the program sets the value and the range without a scroll event (its callers run
 //   Slider_play_Scroll themselves), and a value below the minimum (a jump to a finish field that
 //   does not exist gives 0) is held as given, so the field display sees it and shows field 1
 //   with its event-log line; the handle stays at the minimum meanwhile;
+// - Down and PageDown step forward (toward the end), Up and PageUp back, as the original
+//   trackbar does; Left, Right, Home and End are Qt's own and already the same;
 // - one wheel notch moves one field, and while the program's wheel hook steps the slider the
 //   slider does not step a second time by itself.
 

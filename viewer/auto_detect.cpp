@@ -124,8 +124,12 @@ void Test_Auto_Lanes(bool All_Lanes) {
     }
     m_Auto_Hit = true;
     if (form.Check_set_times_auto() && !m_Auto_Test_Mode && c <= g_Lanes.size()) {
-      // The lane mark's own number, as a click on the mark gives it.
-      Attach_Time(g_Lanes[c - 1].Lane_number(), 0, false);
+      // The lane mark's own number, as a click on the mark gives it. Only a lane of the heat
+      // with a record is timed here: a run asks nothing about the lanes, the operator times any
+      // other lane with its key.
+      const int16_t lane = g_Lanes[c - 1].Lane_number();
+      if (!Lane_Has_Record(lane) || !Lane_Of_Heat(lane)) continue;
+      Attach_Time(lane, 0, false);
       // Its questions let events through: the recording may be gone when it returns.
       if (serial != g_Recording_Serial || !Open_Recording()) return;
     }

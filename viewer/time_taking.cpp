@@ -95,6 +95,38 @@ void Put_Back_From_File(cls_VideoFile_handler& file, int16_t lane, const LaneRes
   Lane_All_Heats_Array[static_cast<size_t>(lane)] = stored;
 }
 
+// The open heat's lanes as its header gives them: `first` (start_lane) and the `count`
+// (num_lanes) after it; nothing when either cannot be read.
+struct Heat_Lanes {
+  int32_t first = 0;
+  int32_t count = 0;
+};
+
+std::optional<Heat_Lanes> Heat_Lanes_Of(cls_VideoFile_handler& file) {
+  std::optional<Heat_Lanes> lanes;
+  Caught([&] { lanes = Heat_Lanes{file.Start_lane(), file.Lane_count()}; });
+  return lanes;
+}
+
+// The heat's lane count can be wrong, so a lane outside it stays timeable: the operator says
+// so, and Cancel (the default, for a key pressed by mistake) stores nothing.
+bool Outside_Lane_Confirmed(cls_VideoFile_handler& file, int16_t lane) {
+  const Heat_Lanes lanes = Heat_Lanes_Of(file).value_or(Heat_Lanes{});
+  const int32_t last = lanes.first + lanes.count - 1;
+  std::string lanes_text;
+  if (lanes.count < 1) {
+    lanes_text = "none set";
+  } else if (lanes.count == 1) {
+    lanes_text = "lane " + std::to_string(lanes.first);
+  } else {
+    lanes_text = std::to_string(lanes.first) + " to " + std::to_string(last);
+  }
+  const std::string text = "Lane " + std::to_string(lane) + " is not one of this heat's lanes (" +
+                           lanes_text + "). Store a result for lane " + std::to_string(lane) +
+                           " all the same?";
+  return MsgBox(text, vbOKCancel + vbQuestion + vbDefaultButton2) == vbOK;
+}
+
 void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
                       const std::function<void()>& on_confirmed) {
   cls_VideoFile_handler* file = g_Video_File.get();
@@ -104,7 +136,17 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
     return;
   }
   if (Recording_Gone_Said(*file)) return;
-  if (Lane < 0 || Lane > 15) Raise(vberr::Subscript_Out_Of_Range);
+  if (!Lane_Has_Record(Lane)) {
+    MsgBox("The recording keeps results for lanes 0 to 15 only. Nothing was stored for lane " +
+               std::to_string(Lane) + ".",
+           vbOKOnly + vbExclamation);
+    return;
+  }
+  // Clearing adds no row; anything else for a lane the heat does not have is asked first, so
+  // a stray key (F10 reaches the menu bar on many desktops) stores nothing unasked.
+  if (Heat_result != Time_None && !Lane_Of_Heat(Lane) && !Outside_Lane_Confirmed(*file, Lane)) {
+    return;
+  }
   if (Heat_result < Time_DSQ && !Field_Timed_Or_Said("lane " + std::to_string(Lane))) return;
   LaneResult& r = Lane_All_Heats_Array[static_cast<size_t>(Lane)];
   if (r.Time != 0 && r.Time != Time_None) {
@@ -155,6 +197,16 @@ void Attach_Time_Confirmed(int16_t Lane, int32_t Heat_result, bool plus_time,
 }
 
 }  // namespace
+
+bool Lane_Has_Record(int16_t lane) { return lane >= 0 && lane <= 15; }
+
+bool Lane_Of_Heat(int16_t lane) {
+  if (!g_Video_File || !g_Video_File->File_open()) return false;
+  const std::optional<Heat_Lanes> lanes = Heat_Lanes_Of(*g_Video_File);
+  // A header whose lanes cannot be read tells no lane apart from another.
+  if (!lanes) return true;
+  return lane >= lanes->first && lane < lanes->first + lanes->count;
+}
 
 bool Recording_Read_Only(cls_VideoFile_handler& file) {
   return file.Read_only() || file.File_Write_Bits_Clear();

@@ -24,8 +24,15 @@ inline int16_t g_Popup_Lane = -1;
 
 // Heat_result below Time_DSQ (callers pass 0) stores the time of the field on screen
 // (plus_time: 10 ms more) with the click tick and the field; Time_DSQ, Time_DNS, Time_DNF or
-// Time_None store that code with field 0.
+// Time_None store that code with field 0. A lane without a record in the recording is refused
+// with a message; a result (not a clearing) for a lane outside the heat's lanes is asked first.
 void Attach_Time(int16_t Lane, int32_t Heat_result, bool plus_time);
+// Whether the recording has a record for the lane's result: lanes 0 to 15.
+bool Lane_Has_Record(int16_t lane);
+// Whether the lane is one of the open heat's lanes: start_lane and the num_lanes - 1 after it.
+// True also when the header's values cannot be read, since nothing then tells the lanes apart.
+bool Lane_Of_Heat(int16_t lane);
+
 // g_Current_Lane := the first lane mark whose square holds the point (picture pixels), or -1.
 void Check_within_lanes(float x, float y);
 

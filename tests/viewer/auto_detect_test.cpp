@@ -101,8 +101,12 @@ class AutoDetect : public Overlay_Test {
   // The goal line's lower end.
   std::string goal_x2_ = "80";
 
-  // Four lane marks at rows 20, 40, 60 and 80, numbered from `first`.
+  // Four lane marks at rows 20, 40, 60 and 80, numbered from `first`, the heat's start lane
+  // as the open path numbers its marks.
   static void Marks(int first, std::vector<int> rows = {20, 40, 60, 80}) {
+    if (g_Video_File && g_Video_File->File_open()) {
+      g_Video_File->Header().Start_lane(static_cast<int16_t>(first));
+    }
     g_Lanes.clear();
     for (size_t i = 0; i < rows.size(); ++i) {
       Cls_lane lane;
@@ -242,6 +246,24 @@ TEST_F(AutoDetect, RunHaltsOnTheBowAndTimesThatMarksLane) {
     EXPECT_EQ(m_Auto_Detect_Field, 50);
     g_Video_File->Close_File();
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A run times only the heat's own lanes and asks nothing: the marks of lanes 3 and 4, left
+// from before the heat was set to two lanes, detect their bows and take no time.
+TEST_F(AutoDetect, RunTimesOnlyTheHeatsLanesAndAsksNothing) {
+  Open_Heat({40, 42}, 19, {10, 12}, 21);
+  Marks(1);
+  g_Video_File->Num_Lanes(2);
+  Check("Check_set_times_auto", true);
+  Click("Command_start_Auto");
+  dialogs_.Verify();
+  EXPECT_TRUE(dialogs_.Prompts().empty());
+  EXPECT_EQ(m_Auto_Detect_Field, 50);
+  EXPECT_TRUE(m_Auto_Lane_Bands[2].Detected);
+  EXPECT_EQ(Lane_All_Heats_Array[3].Time, Time_None);
+  EXPECT_EQ(Lane_All_Heats_Array[1].GoalField, 41);
+  EXPECT_EQ(Lane_Record_In_File(g_Video_File->File_name(), 3)->Time, Time_None);
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -286,7 +286,15 @@ TEST_F(TimeTaking, LaneKeysPlainAltAndCtrl) {
   for (const Take& t : takes) {
     Store(t.lane, 0, 0, 0);
     Show(6);
+    // The heat has lanes 1 to 8: the others are asked first.
+    if (t.lane < 1 || t.lane > 8) {
+      const std::string lane = std::to_string(t.lane);
+      dialogs_.Expect_Message("Lane " + lane + " is not one of this heat's lanes (1 to 8). " +
+                                  "Store a result for lane " + lane + " all the same?",
+                              vbOK);
+    }
     Slider_play_KeyDown(t.key, 0);
+    dialogs_.Verify();
     Expect_Record(Read_Back(t.lane), 62060, static_cast<int32_t>(Tick), 6);
   }
   const std::string bytes = Read_Bytes(path_);
@@ -390,17 +398,28 @@ TEST_F(TimeTaking, DeltaReferenceMovesOnlyForTheFirstRealTime) {
   EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(TimeTaking, LaneMarkWithANumberBeyondTheLanesIsReported) {
+// A lane mark numbered beyond the recording's sixteen lane records (a heat of 16 lanes from
+// lane 1) has nowhere to keep a result: every way of giving it one is refused with a message,
+// nothing is stored and nothing is reported as a fault.
+TEST_F(TimeTaking, LaneMarkWithANumberBeyondTheRecordsIsRefused) {
   g_Video_File->Lanes_locked(true);
+  g_Video_File->Num_Lanes(16);
   g_Lanes[6].Lane_number(16);
   const std::string bytes = Read_Bytes(path_);
+  const std::string refusal =
+      "The recording keeps results for lanes 0 to 15 only. Nothing was stored for lane 16.";
+  dialogs_.Expect_Message(refusal);
   Set_Vk_Down(vk::KEY_F, true);
   Picture_large_MouseDown(1, 0, 460, 420);
   Set_Vk_Down(vk::KEY_F, false);
-  ASSERT_FALSE(errors_.empty());
-  EXPECT_EQ(errors_[0].number, 9);
-  EXPECT_EQ(errors_[0].extra, "p_Active_Result = 1Lane = 16");
+  Picture_large_MouseDown(2, 0, 460, 420);
+  for (const char* item : {"item_set_time", "item_set_did_not_start", "item_clear_lane"}) {
+    dialogs_.Expect_Message(refusal);
+    Viewer_menu_command(item);
+  }
+  dialogs_.Verify();
   EXPECT_EQ(Read_Bytes(path_), bytes);
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace
