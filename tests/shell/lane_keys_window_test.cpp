@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "results/frm_results.h"
-#include "results/result_export.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
 #include "viewer/lane_result.h"
@@ -84,9 +83,8 @@ TEST_F(Lane_Keys_Window, AKeyForALaneOutsideTheHeatAsksFirst) {
     dialogs.Reset();
     if (c.heat_lanes) {
       const std::string lane = std::to_string(c.lane);
-      dialogs.Expect_Message("Lane " + lane + " is not one of this heat's lanes (" +
-                                 c.heat_lanes + "). Store a result for lane " + lane +
-                                 " all the same?",
+      dialogs.Expect_Message("Lane " + lane + " is not one of this heat's lanes (" + c.heat_lanes +
+                                 "). Store a result for lane " + lane + " all the same?",
                              c.answer);
     }
     QTest::keyClick(slider_, c.key);
@@ -95,16 +93,15 @@ TEST_F(Lane_Keys_Window, AKeyForALaneOutsideTheHeatAsksFirst) {
       ASSERT_EQ(dialogs.Prompts().size(), 1u);
       EXPECT_EQ(Default_Button_Result(dialogs.Prompts()[0].buttons), vbCancel);
     }
-    const std::vector<Result_Row> rows = Form<Frm_results>().Row_Texts();
+    const std::string first_row = Form<Frm_results>().Cell(0, Results_rows::Column::Lane);
     if (c.answer == vbCancel) {
       EXPECT_EQ(Read_Bytes(path_), before);
-      EXPECT_TRUE(rows.empty());
+      EXPECT_EQ(first_row, "");
     } else {
       const std::optional<LaneResult> stored = Lane_Record_In_File(path_, c.lane);
       ASSERT_TRUE(stored);
       EXPECT_EQ(stored->GoalField, 3);
-      ASSERT_FALSE(rows.empty());
-      EXPECT_EQ(rows[0].lane, std::to_string(c.lane));
+      EXPECT_EQ(first_row, std::to_string(c.lane));
     }
     g_Video_File->Close_File();
   }
@@ -150,10 +147,9 @@ TEST_F(Lane_Keys_Window, SliderKeysMoveAsATrackbarDoes) {
     int32_t field;
   };
   const Step steps[] = {
-      {Qt::Key_PageDown, 30}, {Qt::Key_PageDown, 40}, {Qt::Key_PageDown, 40},
-      {Qt::Key_PageUp, 30},   {Qt::Key_Down, 31},     {Qt::Key_Down, 32},
-      {Qt::Key_Up, 31},       {Qt::Key_Right, 32},    {Qt::Key_Left, 31},
-      {Qt::Key_Home, 1},      {Qt::Key_PageUp, 1},    {Qt::Key_Up, 1},
+      {Qt::Key_PageDown, 30}, {Qt::Key_PageDown, 40}, {Qt::Key_PageDown, 40}, {Qt::Key_PageUp, 30},
+      {Qt::Key_Down, 31},     {Qt::Key_Down, 32},     {Qt::Key_Up, 31},       {Qt::Key_Right, 32},
+      {Qt::Key_Left, 31},     {Qt::Key_Home, 1},      {Qt::Key_PageUp, 1},    {Qt::Key_Up, 1},
       {Qt::Key_PageDown, 11}, {Qt::Key_End, 40},
   };
   for (const Step& step : steps) {

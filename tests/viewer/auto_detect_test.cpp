@@ -11,6 +11,7 @@
 
 #include "core/settings.h"
 #include "core/ui/window_registry.h"
+#include "header/cls_xml_header.h"
 #include "platform/vb_convert.h"
 #include "tests/viewer/overlay_fixture.h"
 #include "viewer/canvas_box.h"
