@@ -472,8 +472,8 @@ TEST_F(HeaderCommands, TheLimitALengthMessageNamesIsTheLongestValueTaken) {
     // A header filled to the limit still has room for the heat's results.
     w.Set_slider_value(3);
     Slider_play_Scroll();
-    for (const char lane : {'2', '5', '7'}) Slider_play_KeyDown(lane, 0);
-    for (const int16_t lane : {2, 5, 7}) {
+    for (const char lane : {'2', '5', '6'}) Slider_play_KeyDown(lane, 0);
+    for (const int16_t lane : {2, 5, 6}) {
       const std::optional<LaneResult> result = Lane_Record_In_File(path, lane);
       ASSERT_TRUE(result.has_value());
       EXPECT_EQ(result->GoalField, 3);
