@@ -513,6 +513,8 @@ struct Resumed_Case {
   std::string capture_computer;
 };
 
+void PrintTo(const Resumed_Case& c, std::ostream* os) { *os << c.name; }
+
 class SetTimeResumed : public SetTime, public ::testing::WithParamInterface<Resumed_Case> {};
 
 TEST_P(SetTimeResumed, AResumedTemporaryFileKeepsTheFormOfANewOne) {
