@@ -372,6 +372,19 @@ class cls_VideoFile_handler {
 
   std::unique_ptr<Cls_XML_header> m_XML_Header;
 
+  // Where a recording's header lies in its file.
+  enum class Header_Layout : uint8_t { None, QV3_Record, QVK1_Record, AVI_Chunk };
+  // The layout the header document was read in from the file m_Header_Read_From; None when the
+  // document was not read from a file. A file's name says nothing of its layout: a .qv3
+  // recording renamed .qv1, .bak or to no suffix at all still has its header in its record.
+  Header_Layout m_Header_Read_In = Header_Layout::None;
+  std::string m_Header_Read_From;
+  // Remembers that the document was just read from File_name in that layout; None forgets.
+  void Header_Read_In(Header_Layout layout);
+  // Where the header is kept: the layout it was read in from File_name, or else the layout the
+  // suffix gives a new recording.
+  Header_Layout Header_Kept_In() const;
+
   // ==== Header-backed facts, race data and results, properties text, time conversions ====
   // The members below tell the rest of the program what the open recording is and keep its race
   // data. A member that reads or writes the header creates the header document when the handler
@@ -384,10 +397,15 @@ class cls_VideoFile_handler {
   // Writes the header document back into the recording, stamped with the time and the program.
   // Errors are reported; the write returns normally.
   void Write_XML_Header();
-  // Whether the recording keeps a header this program rewrites: a .qv3 (suffix in any case),
-  // a .qv1 or .qv2, or an AVI with a header chunk. Refreshes the suffix from the file name.
+  // Whether the recording keeps a header this program rewrites. A header read from a file is
+  // kept in the layout it was read in, whatever the file is named: a .qv3 header record, a
+  // QVK1 record (.qv1, .qv2) or an AVI header chunk. A header that was not read from the file
+  // (a recording being made) goes where the suffix says: .qv3 in any case, .qv1, .qv2, or an
+  // AVI with a header chunk. Refreshes the suffix from the file name.
   bool Has_XML_header();
   const std::string& Current_File_Suffix() const { return m_file_suffix; }
+  // The header is kept in a .qv3 header record, which can be read back on its own.
+  bool Header_In_QV3_Record() const { return Header_Kept_In() == Header_Layout::QV3_Record; }
 
   // -- The file and its frames.
   // The file's length; error 6 for a file of 2 GiB or more, error 53 when it is missing.

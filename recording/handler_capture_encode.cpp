@@ -145,6 +145,8 @@ void cls_VideoFile_handler::Create_QV3_header() {
     hdr.RGB_Image_Size(m_Image_Size);
   }
   m_XML_Header = std::move(header);
+  // A header made here goes where the new file's suffix says.
+  Header_Read_In(Header_Layout::None);
 
   // A new recording: what the writer counted and measured belongs to the file made before.
   m_RGB_frames_appended = 0;

@@ -22,8 +22,8 @@ namespace zv {
 
 void cls_VideoFile_handler::Write_XML_Header() {
   Trapped("Write_XML_header of Class Module cls_AVI_handler", [&] {
-    // The suffix is taken from the file name alone and a .qv3 is known in any case: a
-    // recording named heat.QV3, or one in a folder with a dot in its name, keeps its results.
+    // The header goes back in the layout it was read in, whatever the file is named now: a .qv3
+    // recording renamed heat.qv1, heat.bak or heat keeps its results in its header record.
     if (!Has_XML_header()) {
       Trace("*Has_XML_header = False");
       return;
@@ -31,8 +31,9 @@ void cls_VideoFile_handler::Write_XML_Header() {
     Cls_XML_header& hdr = Header();
     hdr.Update_Time(Now_General_Date_Time_Text());
     hdr.Update_Program(g_Product_Title);
-    const bool legacy = m_file_suffix == "qv1" || m_file_suffix == "qv2";
-    const bool avi = m_file_suffix == "avi" || m_file_suffix == "AVI";
+    const Header_Layout layout = Header_Kept_In();
+    const bool legacy = layout == Header_Layout::QVK1_Record;
+    const bool avi = layout == Header_Layout::AVI_Chunk;
     if (m_Read_only && (legacy || avi)) Raise(vberr::Permission_Denied);
 
     // A write that had to open the file closes it again, so the handler's open state is what
@@ -89,7 +90,7 @@ bool cls_VideoFile_handler::File_Removed() const {
 }
 
 std::optional<std::string> cls_VideoFile_handler::Header_Text_In_File() const {
-  if (m_Fd < 0 || !Is_QV3_Suffix(File_Suffix(m_File_Name))) return std::nullopt;
+  if (m_Fd < 0 || !Header_In_QV3_Record()) return std::nullopt;
   std::optional<std::string> text;
   Caught([&] { text = Read_QV3_Header_Record(m_Fd).xml; });
   return text;

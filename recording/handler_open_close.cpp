@@ -213,13 +213,18 @@ void cls_VideoFile_handler::Open_RGB_File() {
 void cls_VideoFile_handler::Read_Header_For_Open() {
   // Whatever happens below, the document never keeps the previous recording's header.
   m_XML_Header.reset();
+  Header_Read_In(Header_Layout::None);
   if (m_File_Size == 0) Refuse_Open(std::string(No_Video_Frames));
   const QV3_Header_Fields fields = Read_QV3_Header_Fields(m_Fd);
   Trace("*Read_QV3_Headers ", fields.magic, " xml length = ", fields.xml_length, fields.end_marker);
   m_Slot_Base = qv3::Slot_Base_Position;
   Cls_XML_header& hdr = Header();
   if (fields.xml_length > 0) hdr.XML_string(Cp1252_To_Utf8(fields.xml));
-  if (hdr.Parse_OK()) return;
+  if (hdr.Parse_OK()) {
+    // Read as a .qv3 whatever the file's suffix, and so written back.
+    Header_Read_In(Header_Layout::QV3_Record);
+    return;
+  }
   // A damaged mark alone does not refuse a recording whose header is good; without a good
   // header, a file that does not start as a recording of this program is none.
   if (fields.magic != "QVK3") Refuse_Open(std::string(Not_A_Zevarine_File));
@@ -244,6 +249,7 @@ void cls_VideoFile_handler::Refuse_Value(const std::string& problem) {
 void cls_VideoFile_handler::Abandon_Open() noexcept {
   Release_File();
   m_XML_Header.reset();
+  Header_Read_In(Header_Layout::None);
   try {
     Reset_Recording_State();
   } catch (...) {
@@ -266,14 +272,15 @@ void cls_VideoFile_handler::Close_File() {
       Reset_Recording_State();
     });
     m_file_suffix = File_Suffix(m_File_Name);
-    if ((m_file_suffix == "qv1" || m_file_suffix == "qv2") && m_frames_appended > 0) {
+    const Header_Layout layout = Header_Kept_In();
+    if (layout == Header_Layout::QVK1_Record && m_frames_appended > 0) {
       Cls_XML_header& hdr = Header();
       hdr.Frames_no(CInt(static_cast<double>(hdr.Frames_no()) + m_frames_appended));
       m_frames_appended = 0;
       Write_XML_Header();
     }
     // In any case: a capture to heat.QV3 must count its frames in the header as heat.qv3 does.
-    if (Is_QV3_Suffix(m_file_suffix)) {
+    if (layout == Header_Layout::QV3_Record) {
       Trace("*Close_File qv3, m_RGB_frames_appended = ", m_RGB_frames_appended);
       if (m_RGB_frames_appended > 0) {
         Cls_XML_header& hdr = Header();
@@ -318,6 +325,8 @@ int32_t cls_VideoFile_handler::Num_fields() const { return m_Num_Fields; }
 
 int16_t cls_VideoFile_handler::mill_per_frame() const {
   const int16_t v = CInt(static_cast<double>(m_Mill_Per_Frame));
+  // A .qv3 recording steps by frames under any name.
+  if (Header_Kept_In() == Header_Layout::QV3_Record) return v;
   if (m_file_suffix == "avi" || m_file_suffix == "AVI" || m_file_suffix == "sdv" ||
       m_file_suffix == "qv1" || m_file_suffix == "qv2") {
     // The legacy containers step by fields; nothing in this program de-interlaces an AVI.

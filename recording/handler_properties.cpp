@@ -29,11 +29,37 @@ int32_t Extra_I32(const std::array<uint8_t, 192>& extra, size_t offset) {
 
 // ---- Header persistence.
 
+void cls_VideoFile_handler::Header_Read_In(Header_Layout layout) {
+  m_Header_Read_In = layout;
+  if (layout == Header_Layout::None) {
+    m_Header_Read_From.clear();
+  } else {
+    m_Header_Read_From = m_File_Name;
+  }
+}
+
+cls_VideoFile_handler::Header_Layout cls_VideoFile_handler::Header_Kept_In() const {
+  if (m_Header_Read_In != Header_Layout::None && m_Header_Read_From == m_File_Name) {
+    return m_Header_Read_In;
+  }
+  const std::string suffix = File_Suffix(m_File_Name);
+  if (suffix == "qv1" || suffix == "qv2") return Header_Layout::QVK1_Record;
+  if (Is_QV3_Suffix(suffix)) return Header_Layout::QV3_Record;
+  if (suffix == "avi" || suffix == "AVI") return Header_Layout::AVI_Chunk;
+  return Header_Layout::None;
+}
+
 bool cls_VideoFile_handler::Has_XML_header() {
   m_file_suffix = File_Suffix(m_File_Name);
-  if (m_file_suffix == "qv1" || m_file_suffix == "qv2") return true;
-  if (Is_QV3_Suffix(m_file_suffix)) return true;
-  if (m_file_suffix == "avi" || m_file_suffix == "AVI") return m_QVXM_Pos > 0;
+  switch (Header_Kept_In()) {
+    case Header_Layout::QV3_Record:
+    case Header_Layout::QVK1_Record:
+      return true;
+    case Header_Layout::AVI_Chunk:
+      return m_QVXM_Pos > 0;
+    case Header_Layout::None:
+      break;
+  }
   return false;
 }
 

@@ -13,11 +13,13 @@ bool cls_VideoFile_handler::Read_QV3_Headers() {
   return Trapped("Read_QV3_Headers of Class Module cls_VideoFile_handler", [&] {
     // Whatever happens below, the document never keeps the previous recording's header.
     m_XML_Header.reset();
+    Header_Read_In(Header_Layout::None);
     if (m_Fd < 0) Raise(vberr::Bad_File_Name_Or_Number);
     const QV3_Header_Fields fields = Read_QV3_Header_Record(m_Fd);
     Trace("*Read_QV3_Headers ", fields.magic, " xml length = ", fields.xml_length,
           fields.end_marker);
     Header().XML_string(Cp1252_To_Utf8(fields.xml));
+    Header_Read_In(Header_Layout::QV3_Record);
     m_Slot_Base = qv3::Slot_Base_Position;
     return true;
   });
@@ -25,10 +27,12 @@ bool cls_VideoFile_handler::Read_QV3_Headers() {
 
 void cls_VideoFile_handler::Read_RGB_Headers() {
   m_XML_Header.reset();
+  Header_Read_In(Header_Layout::None);
   if (m_Fd < 0) Raise(vberr::Bad_File_Name_Or_Number);
   const QV3_Header_Fields fields = Read_QV3_Header_Record(m_Fd);
   m_Slot_Base = qv3::Slot_Base_Position;
   Header().XML_string(Cp1252_To_Utf8(fields.xml));
+  Header_Read_In(Header_Layout::QV3_Record);
 }
 
 void cls_VideoFile_handler::Write_QV3_header() {

@@ -85,6 +85,7 @@ void cls_VideoFile_handler::read_AVI_XML_string() {
     m_XML_Bytes.assign(static_cast<size_t>(size) + 1, 0);
     Pread_Full(m_Fd, m_XML_Bytes.data(), static_cast<size_t>(size), data);
     Header().XML_string(Bytes_To_String(m_XML_Bytes));
+    Header_Read_In(Header_Layout::AVI_Chunk);
   });
 }
 

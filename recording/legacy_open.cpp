@@ -118,6 +118,8 @@ bool cls_VideoFile_handler::Open_File(const std::string& path, int16_t /*No_play
       [&] {
         Close_File();
         m_File_Name = path;
+        // Until this file's header is read, no layout read before holds for it.
+        Header_Read_In(Header_Layout::None);
         m_File_In_Memory = false;
         if (!FileExists(path)) {
           Trace("*OF1, filename = ", path);
@@ -199,6 +201,7 @@ bool cls_VideoFile_handler::Open_File(const std::string& path, int16_t /*No_play
   Reset_Recording_State();
   // A recording that failed to open leaves no header behind, neither its own nor the last one's.
   m_XML_Header.reset();
+  Header_Read_In(Header_Layout::None);
   m_File_Name = path;
   return false;
 }
@@ -336,6 +339,7 @@ bool cls_VideoFile_handler::Open_AVI_File() {
       [&] {
         Close_File();
         m_File_Name = path;
+        Header_Read_In(Header_Layout::None);
         m_file_suffix = File_Suffix(path);
         // The reader names what it found wrong where it can; a walk that ends without a movie
         // list (a RIFF size too small for the file's lists, a chunk size running past the end)

@@ -65,10 +65,12 @@ class Empty_Header_Unless_Read {
 void cls_VideoFile_handler::Get_QVK_header() {
   Trapped("Get_QVK_header of Class Module cls_AVI_handler", [&] {
     Empty_Header_Unless_Read guard(Header());
+    Header_Read_In(Header_Layout::None);
     Read_Exact(m_QVK_Header.data(), QVK_Record_Size, 0, "Header record");
     m_XML_Pos = QVK_Record_Size + 1;
     Get_QV3_header();
     guard.dismiss();
+    if (Header().Parse_OK()) Header_Read_In(Header_Layout::QVK1_Record);
   });
 }
 

@@ -114,6 +114,35 @@ std::string Document_Text(const pugi::xml_document& doc) {
   return text;
 }
 
+// The elements that hold other elements, or only attributes; every other element holds a text.
+bool Is_Container(const pugi::xml_node& element) {
+  static constexpr const char* Containers[] = {"race",    "raceinfo", "heats",      "heat",
+                                               "results", "result",   "competitor", "item"};
+  for (const char* name : Containers) {
+    if (std::strcmp(element.name(), name) == 0) return true;
+  }
+  return false;
+}
+
+// A text element is written with its start and end tags even when its text is empty; reading
+// drops an empty text, which would write the element in its short form (<x/>). Each such
+// element gets its empty text back, so a file continued after a restart keeps its form. The
+// walk keeps its place in the tree, not on the stack: a file of any depth is walked.
+void Give_Empty_Texts_Back(pugi::xml_document& doc) {
+  pugi::xml_node node = doc.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element) {
+      if (node.first_child()) {
+        node = node.first_child();
+        continue;
+      }
+      if (!Is_Container(node)) node.append_child(pugi::node_pcdata);
+    }
+    while (node && !node.next_sibling()) node = node.parent();
+    if (node) node = node.next_sibling();
+  }
+}
+
 }  // namespace
 
 Class_Zevarine_result_XML::Class_Zevarine_result_XML()
@@ -163,6 +192,7 @@ bool Class_Zevarine_result_XML::Load_Existing_XML(const std::string& Filename) {
       ~pugi::parse_eol;
   doc_ = std::make_unique<pugi::xml_document>();
   if (doc_->load_file(Native_Path(Filename).c_str(), Keep_Form) && doc_->document_element()) {
+    Give_Empty_Texts_Back(*doc_);
     return true;
   }
   doc_->reset();

@@ -446,7 +446,7 @@ void Frm_results::Update_File_With_Time_Correction() {
     Caught([&] { file.Heat_Start_Correction(1, wanted); });
     // Only a .qv3's header record can be read back on its own; the other kinds keep what the
     // header write made of it, which reports its own failure.
-    if (!file.Has_XML_header() || !Is_QV3_Suffix(file.Current_File_Suffix())) return;
+    if (!file.Has_XML_header() || !file.Header_In_QV3_Record()) return;
     const std::optional<int32_t> in_file = Start_Correction_In_File(file);
     if (in_file && *in_file == wanted) return;
     QVK_Error_Handler("The start correction could not be stored in the recording " + path,

@@ -115,8 +115,7 @@ size_t Header_Bytes_With(const std::function<void(Cls_XML_header&, const std::st
 bool Header_Has_Room(const std::string& what, const std::string& value,
                      const std::function<void(Cls_XML_header&, const std::string&)>& set) {
   const auto area = static_cast<size_t>(qv3::XML_Area_Size);
-  if (!Is_QV3_Suffix(File_Suffix(g_Video_File->File_name())) ||
-      Header_Bytes_With(set, value) <= area) {
+  if (!g_Video_File->Header_In_QV3_Record() || Header_Bytes_With(set, value) <= area) {
     return true;
   }
   // Measured with a value of one character: an empty element is written in its short form
@@ -152,7 +151,7 @@ void Store_In_Header(const std::function<void(Cls_XML_header&)>& change) {
   }
   file.Write_XML_Header();
   // Only a .qv3 keeps its header in the record read here.
-  if (!Is_QV3_Suffix(File_Suffix(file.File_name()))) return;
+  if (!file.Header_In_QV3_Record()) return;
   const std::optional<std::string> in_file = file.Header_Text_In_File();
   if (in_file && *in_file == Utf8_To_Cp1252(header.XML_string())) return;
   header.XML_string(in_file ? Cp1252_To_Utf8(*in_file) : before);

@@ -504,12 +504,38 @@ TEST_F(SetTime, ATemporaryFileThatIsNoRaceResultIsSetAside) {
 }
 
 // A temporary file continued after a restart is written as one never interrupted: the same
-// bytes, declaration, comment and line breaks included, as two times taken in one run.
-TEST_F(SetTime, AResumedTemporaryFileKeepsTheFormOfANewOne) {
+// bytes, declaration, comment and line breaks included, as two times taken in one run. Empty
+// texts too: with no heat chosen the entries have no elapsed time, and a recording that names no
+// capture computer leaves the capture host empty.
+struct Resumed_Case {
+  const char* name;
+  bool heat_chosen;
+  std::string capture_computer;
+};
+
+void PrintTo(const Resumed_Case& c, std::ostream* os) { *os << c.name; }
+
+class SetTimeResumed : public SetTime, public ::testing::WithParamInterface<Resumed_Case> {};
+
+TEST_P(SetTimeResumed, AResumedTemporaryFileKeepsTheFormOfANewOne) {
+  const Resumed_Case& c = GetParam();
   Fake_Clock clock;
   clock.Set_Tick(100000);
   clock.Set_Now(2017, 6, 20, 17, 30, 5);
-  Open_Marathon();
+  Write_Plan();
+  Load_Shown();
+  Recording_Plan plan = Marathon_Recording_Plan();
+  plan.header.comp_name = c.capture_computer;
+  const std::string path = folder_ / "Marathon_Heat1_.qv3";
+  Make_Recording(plan).Write(path);
+  auto choose_heat = [&] {
+    if (c.heat_chosen) {
+      QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    }
+  };
+  dialogs.Expect_Message("Created a new Marathon result file");
+  window->Handle_Open_File(path);
+  choose_heat();
   const fs::path temp = folder_ / "ZevarineMarathon_Temp.xml";
   Show_Field(3);
   Set_Time("7");
@@ -522,6 +548,9 @@ TEST_F(SetTime, AResumedTemporaryFileKeepsTheFormOfANewOne) {
                           "race. Produced by : "),
             std::string::npos);
   ASSERT_EQ(straight.substr(straight.size() - 5), "-->\r\n");
+  ASSERT_NE(straight.find("<capturehost>" + c.capture_computer + "</capturehost>"),
+            std::string::npos);
+  ASSERT_EQ(straight.find("<elapsed_time></elapsed_time>") == std::string::npos, c.heat_chosen);
 
   // The same two times again, with a restart between them.
   auto restart = [&](const std::string& said) {
@@ -530,7 +559,7 @@ TEST_F(SetTime, AResumedTemporaryFileKeepsTheFormOfANewOne) {
     dialogs.Expect_Message(said);
     Settime();
     dialogs.Verify();
-    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    choose_heat();
     Show_Field(3);
     clock.Advance(2000);
   };
@@ -544,6 +573,13 @@ TEST_F(SetTime, AResumedTemporaryFileKeepsTheFormOfANewOne) {
   EXPECT_EQ(Read_File(temp), straight);
   EXPECT_TRUE(errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetTimeResumed,
+                         ::testing::Values(Resumed_Case{"HeatChosen", true, "FINISH-PC"},
+                                           Resumed_Case{"NoHeatNoCaptureComputer", false, ""}),
+                         [](const ::testing::TestParamInfo<Resumed_Case>& info) {
+                           return info.param.name;
+                         });
 
 // The heat time and the elapsed time belong to the recording on screen: they go when it is
 // closed, and when another is opened in its place, marathon or not.

@@ -1,6 +1,7 @@
-// Writing the header back into a recording: the suffix taken from the file name in any case,
-// a write that opens the file closes it again, the stamps, an oversized header refused with the
-// file left byte for byte as it was, and the header members that persist by themselves.
+// Writing the header back into a recording: a .qv3 header back into its record whatever the
+// file's name, a write that opens the file closes it again, the stamps, an oversized header
+// refused with the file left byte for byte as it was, and the header members that persist by
+// themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,28 +76,35 @@ class Header_Write : public ::testing::Test {
   std::string was_title_;
 };
 
-TEST_F(Header_Write, SuffixComesFromTheFileNameInAnyCase) {
-  struct Case {
-    const char* name;
-    bool written;
-  };
-  for (const Case c : {Case{"heat.QV3", true}, Case{"regatta.2024/heat.Qv3", true},
-                       Case{"heat.qv3.d/heat", false}, Case{"regatta.qv3/heat.bak", false}}) {
-    SCOPED_TRACE(c.name);
+// A .qv3 recording keeps its header record under any name: the suffix in capitals, a folder
+// with a dot in its name, another program's suffix or none at all.
+TEST_F(Header_Write, AQv3HeaderIsWrittenBackInItsRecordUnderAnyName) {
+  for (const char* name : {"heat.QV3", "regatta.2024/heat.Qv3", "heat.qv3.d/heat",
+                           "regatta.qv3/heat.bak", "heat.qv1", "heat.qv2", "heat.avi", "heat.dv"}) {
+    SCOPED_TRACE(name);
     std::string path;
+    std::string frames;
     {
       cls_VideoFile_handler handler;
-      path = Make_And_Open(handler, c.name);
-      const auto before = test::File_Bytes(path);
+      path = Make_And_Open(handler, name);
+      frames = Text_Of(test::File_Bytes(path)).substr(32016);
+      EXPECT_TRUE(handler.Has_XML_header());
+      EXPECT_TRUE(handler.Header_In_QV3_Record());
+      // Played frame by frame, as a .qv3 is: an interlaced frame every 40 ms.
+      EXPECT_EQ(handler.mill_per_frame(), 40);
       handler.Heat_result(1, 3, 75010);
       handler.Write_XML_Header();
-      if (!c.written) {
-        EXPECT_EQ(test::File_Bytes(path), before);
-      }
+      EXPECT_TRUE(handler.Header_Text_In_File().has_value());
+      // Written again with the file closed, the header still goes into its record.
+      handler.Close_File();
+      handler.Heat_result(1, 4, 76020);
+      handler.Write_XML_Header();
     }
+    EXPECT_EQ(Text_Of(test::File_Bytes(path)).substr(32016), frames);
     cls_VideoFile_handler reader;
     Open(reader, path);
-    EXPECT_EQ(reader.Heat_result(1, 3), c.written ? 75010 : 0);
+    EXPECT_EQ(reader.Heat_result(1, 3), 75010);
+    EXPECT_EQ(reader.Heat_result(1, 4), 76020);
   }
   EXPECT_TRUE(reports_.empty());
 }
