@@ -92,6 +92,8 @@ std::vector<std::string> fso_Youngest_files(const std::string& folder) {
     if (folder.empty() || !FolderExists(folder)) return {};
     std::error_code ec;
     fs::directory_iterator it(Native_Path(folder), ec);
+    // A folder this user may not list offers nothing, as a missing one does.
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) return {};
     if (ec) Raise_Errno(ec.value());
     std::vector<std::string> files;
     for (; it != fs::directory_iterator(); it.increment(ec)) {

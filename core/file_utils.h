@@ -34,7 +34,8 @@ std::string FileDate();
 // fills the next element with its last-modified time "yyyy-mm-dd hh:nn:ss" followed directly by
 // its name, so the name starts at character 20; the other elements stay empty. Sorted
 // descending: newest first (the larger name first within one second), the empty ones last.
-// Empty when the folder text is empty, the folder is missing or holds no files.
+// Empty when the folder text is empty, the folder is missing, may not be listed, or holds no
+// files.
 std::vector<std::string> fso_Youngest_files(const std::string& folder);
 inline constexpr size_t Youngest_Name_Start = 19;  // 0-based start of the name in an element
 

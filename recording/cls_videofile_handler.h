@@ -146,6 +146,12 @@ class cls_VideoFile_handler {
   // Nothing when no file is open, or it has no name on its disk any more that leads to it
   // (deleted, moved to another disk).
   std::optional<std::string> Open_File_Path() const;
+  // The last path at which the open file was found (by Open_File_Path), or File_name when it
+  // has not been looked for under another name: what the operator last saw it called, once it
+  // has no name left that leads to it.
+  const std::string& Last_Known_Path() const {
+    return m_Last_Found_Path.empty() ? m_File_Name : m_Last_Found_Path;
+  }
 
   // ---- Identity and display members.
   // True when the header text last handed to the document contains "Zevarine" or "zevarine"
@@ -315,6 +321,8 @@ class cls_VideoFile_handler {
   int16_t m_File_Num = 0;
   int m_Fd = -1;
   std::string m_File_Name;
+  // Where Open_File_Path last found the open file; empty until it found it elsewhere.
+  mutable std::string m_Last_Found_Path;
   std::string m_file_suffix;
   int64_t m_File_Size = 0;
   int32_t m_Slot_Base = qv3::Slot_Base_Position;

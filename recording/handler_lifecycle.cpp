@@ -67,6 +67,7 @@ void cls_VideoFile_handler::Release_File_Number(int16_t number) {
 void cls_VideoFile_handler::Release_File() noexcept {
   if (m_Fd >= 0) ::close(m_Fd);
   m_Fd = -1;
+  m_Last_Found_Path.clear();
   Release_File_Number(m_File_Num);
   m_File_Num = 0;
 }

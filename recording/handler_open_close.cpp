@@ -86,6 +86,7 @@ int Open_For_Read_Write(const std::string& path, bool view_only_allowed, bool& r
 
 void cls_VideoFile_handler::File_name(const std::string& path) {
   m_File_Name = path;
+  m_Last_Found_Path.clear();
   m_file_suffix = File_Suffix(path);
 }
 

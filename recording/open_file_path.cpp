@@ -29,18 +29,22 @@ std::optional<std::string> cls_VideoFile_handler::Open_File_Path() const {
   struct stat open_file {};
   if (::fstat(m_Fd, &open_file) != 0 || open_file.st_nlink == 0) return std::nullopt;
   // The name it was opened by first: it is what the operator knows it by.
-  if (Leads_To(m_File_Name, open_file)) return m_File_Name;
+  if (Leads_To(m_File_Name, open_file)) {
+    m_Last_Found_Path.clear();
+    return m_File_Name;
+  }
   const std::string link = "/proc/self/fd/" + std::to_string(m_Fd);
   std::string target(4096, '\0');
   const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
   if (length <= 0 || static_cast<size_t>(length) >= target.size()) return std::nullopt;
   target.resize(static_cast<size_t>(length));
   if (target.front() != '/' || !Leads_To(target, open_file)) return std::nullopt;
+  m_Last_Found_Path = target;
   return target;
 }
 
 std::string Recording_Path_Now(const cls_VideoFile_handler& file) {
-  return file.Open_File_Path().value_or(file.File_name());
+  return file.Open_File_Path().value_or(file.Last_Known_Path());
 }
 
 }  // namespace zv

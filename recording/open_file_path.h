@@ -8,8 +8,9 @@
 
 namespace zv {
 
-// The handler's Open_File_Path, or its File_name when where the file is now cannot be told
-// (nothing open, deleted, moved to another disk).
+// The handler's Open_File_Path, or the last path it was known by when where the file is now
+// cannot be told (nothing open, deleted, moved to another disk): never a name that now leads to
+// another file only because the recording once had it.
 std::string Recording_Path_Now(const cls_VideoFile_handler& file);
 
 }  // namespace zv

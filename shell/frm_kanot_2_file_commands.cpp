@@ -197,10 +197,20 @@ bool Still_Where_It_Was(const Open_Recording_File& before, const std::string& no
   return false;
 }
 
-// The name still leads to the file found there before (after the recording was closed).
-bool Same_File_There(const Open_Recording_File& file) {
-  struct stat st {};
-  return ::stat(file.path.c_str(), &st) == 0 && st.st_dev == file.device && st.st_ino == file.inode;
+// Why the recording at `path` cannot be deleted by this user, checked before anything is done:
+// its folder must let names be removed from it. Gives 0, or the system's error number.
+int Folder_Refuses_Delete(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  // Asked with the rights the removal itself would have, not those of the user who started us.
+  if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return errno;
+  }
+  return 0;
+}
+
+void Not_Deleted_Message(const std::string& path, int error) {
+  MsgBox(path + "\r\ncould not be deleted: " + std::strerror(error) + ". Nothing was deleted.",
+         vbOKOnly + vbExclamation);
 }
 
 }  // namespace
@@ -262,19 +272,23 @@ void Frm_kanot_2::item_Delete_File_Click() {
     if (!Check_File_Open()) return;
     const std::optional<Open_Recording_File> open = Open_Recording_Now("deleted");
     if (!open) return;
+    // Not asked at all when the answer could not be carried out.
+    if (const int error = Folder_Refuses_Delete(open->path)) {
+      Not_Deleted_Message(open->path, error);
+      return;
+    }
     if (MsgBox("Delete " + open->path + "?", vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) {
       return;
     }
     if (!Still_Where_It_Was(*open, "deleted")) return;
-    item_close_Click();
-    // Closing let window events run: the name must still lead to the recording's file.
-    if (!Same_File_There(*open)) {
-      MsgBox("The recording " + open->path +
-                 " was moved or removed while it was being closed. Nothing was deleted.",
-             vbOKOnly + vbExclamation);
+    // Removed by the very name just checked, while still open and right after the check, so
+    // that no other file can be under it; the window lets the recording go only once it is
+    // gone, and a removal that fails leaves the window as it was.
+    if (::unlink(open->path.c_str()) != 0) {
+      Not_Deleted_Message(open->path, errno);
       return;
     }
-    Kill_File(open->path);
+    item_close_Click();
   });
 }
 

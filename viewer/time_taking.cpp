@@ -220,7 +220,7 @@ bool Recording_Gone_Said(cls_VideoFile_handler& file) {
 
 std::string Recording_Gone_Text(const cls_VideoFile_handler& file,
                                 const std::string& nothing_done) {
-  return "The recording " + file.File_name() +
+  return "The recording " + file.Last_Known_Path() +
          " was moved to another disk or removed while it was open. Nothing was " + nothing_done +
          "; open it again from where it is now.";
 }

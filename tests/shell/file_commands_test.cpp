@@ -1,6 +1,7 @@
 // Renaming and deleting the open recording, copying the last captured recording, and putting
 // the settings file aside: the files on disk and the window's recording afterwards.
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "results/frm_results.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/file_rights.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_events.h"
@@ -442,6 +444,159 @@ TEST_F(FileCommands, TheCaptionAndTheExportNameFollowARenamedRecording) {
   results.findChild<QPushButton*>(QStringLiteral("Cmd_export"))->click();
   EXPECT_EQ(Names(out), std::set<std::string>{"ZQ_Result_Heat7.xml"});
   EXPECT_TRUE(errors.empty());
+}
+
+// A folder the operator may not change: the recording cannot be deleted. Said plainly, nothing
+// deleted and the recording left open; asked first only where the folder itself allows it and
+// the removal is refused at the file (another user's file in a shared folder).
+TEST_F(FileCommands, DeleteInAFolderTheOperatorMayNotChangeSaysWhyAndKeepsTheRecordingOpen) {
+  Frm_kanot_2& w = Load_Shown();
+  struct Case {
+    const char* name;
+    fs::perms mode;
+    bool others_file;  // folder and file belong to another user
+    bool asked;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folder not writable", fs::perms::owner_read | fs::perms::owner_exec, false, false,
+       "Permission denied"},
+      {"another user's file in a shared folder", fs::perms::all | fs::perms::sticky_bit, true, true,
+       "Operation not permitted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.others_file && ::geteuid() != 0) {
+      std::fprintf(stderr, "giving files to another user needs root: row left out\n");
+      continue;
+    }
+    const fs::path folder = folder_.path() / c.name;
+    const std::string path = Make(folder.filename().string() + "/Heat3_1.qv3");
+    const std::string bytes = Read_Bytes(path);
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(Open());
+    if (c.others_file) {
+      ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    const Folder_Mode locked(folder, c.mode);
+    const Without_Override_Rights as_operator;
+    if (!c.others_file) {
+      ASSERT_TRUE(Without_Override_Rights::Write_Refused(folder));
+    }
+    if (c.asked) dialogs.Expect_Message("Delete " + path + "?", vbOK);
+    dialogs.Expect_Message(path + "\r\ncould not be deleted: " + c.why + ". Nothing was deleted.");
+    w.Menu_Click("item_Delete_File");
+    dialogs.Reset();
+    EXPECT_TRUE(Read_Bytes(path) == bytes);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(w.File_Path(), path);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay Heat3_1.qv3");
+    EXPECT_TRUE(errors.empty());
+    errors.clear();
+  }
+}
+
+// A recording whose name holds a backslash, beside a folder of the name before it: rename and
+// delete act on that recording, never on the file in the folder.
+TEST_F(FileCommands, RenameAndDeleteActOnTheNameTheyChecked) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string odd = Make("a\\b.qv3");
+  const std::string bytes = Read_Bytes(odd);
+  const fs::path other = folder_.path() / "a" / "b.qv3";
+  fs::create_directories(other.parent_path());
+  Write_Bytes(other, "another recording");
+  for (const bool rename : {true, false}) {
+    SCOPED_TRACE(rename ? "rename" : "delete");
+    if (!fs::exists(odd)) Write_Bytes(odd, bytes);
+    w.Handle_Open_File(odd);
+    ASSERT_TRUE(Open());
+    const std::string renamed = (folder_.path() / "c.qv3").string();
+    if (rename) {
+      dialogs.Expect_Input("New filename?", "c");
+      w.Menu_Click("item_rename_file");
+      EXPECT_TRUE(Read_Bytes(renamed) == bytes);
+      EXPECT_EQ(w.File_Path(), renamed);
+      fs::remove(renamed);
+    } else {
+      dialogs.Expect_Message("Delete " + odd + "?", vbOK);
+      w.Menu_Click("item_Delete_File");
+      EXPECT_FALSE(Open());
+    }
+    dialogs.Reset();
+    EXPECT_FALSE(fs::exists(odd));
+    EXPECT_EQ(Read_Bytes(other), "another recording");
+    EXPECT_TRUE(errors.empty());
+    errors.clear();
+  }
+}
+
+// Renamed by another program, then removed: the window keeps naming the recording by the last
+// path it was seen at, not by the name it was opened by, under which another file now is.
+TEST_F(FileCommands, ARecordingRenamedAndThenRemovedIsNamedByItsLastPath) {
+  Frm_kanot_2& w = Load_Shown();
+  const std::string path = Make("Heat3_1.qv3");
+  const std::string moved = (folder_.path() / "Heat7_2.qv3").string();
+  w.Handle_Open_File(path);
+  ASSERT_TRUE(Open());
+  const auto activate = [&w] {
+    QEvent event(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &event);
+  };
+  fs::rename(path, moved);
+  activate();
+  ASSERT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay Heat7_2.qv3");
+  Write_Bytes(path, "another program's file");
+  fs::remove(moved);
+  activate();
+  EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay Heat7_2.qv3");
+  EXPECT_EQ(w.File_Path(), moved);
+  const std::string said = "The recording " + moved +
+                           " was moved to another disk or removed while it was open. Nothing "
+                           "was ";
+  dialogs.Expect_Message(said + "renamed; open it again from where it is now.");
+  w.Menu_Click("item_rename_file");
+  dialogs.Expect_Message(said + "deleted; open it again from where it is now.");
+  w.Menu_Click("item_Delete_File");
+  dialogs.Verify();
+  EXPECT_EQ(Read_Bytes(path), "another program's file");
+  EXPECT_TRUE(errors.empty());
+}
+
+// While the question is open another program moves the recording and puts another file under
+// its name: the command looks again before it acts, and leaves both files alone.
+TEST_F(FileCommands, RenameAndDeleteLookAgainAfterTheQuestion) {
+  Frm_kanot_2& w = Load_Shown();
+  int n = 0;
+  for (const bool rename : {true, false}) {
+    SCOPED_TRACE(rename ? "rename" : "delete");
+    const fs::path folder = folder_.path() / ("case" + std::to_string(n++));
+    const std::string path = Make(folder.filename().string() + "/Heat3_1.qv3");
+    const std::string moved = (folder / "Heat7_2.qv3").string();
+    const std::string bytes = Read_Bytes(path);
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(Open());
+    if (rename) {
+      dialogs.Expect_Input("New filename?", "Heat9");
+    } else {
+      dialogs.Expect_Message("Delete " + path + "?", vbOK);
+    }
+    dialogs.While_Open([&] {
+      fs::rename(path, moved);
+      Write_Bytes(path, "another program's file");
+    });
+    dialogs.Expect_Message("The recording " + path + " was moved to " + moved +
+                           " while the question was open. Nothing was " +
+                           (rename ? "renamed." : "deleted."));
+    w.Menu_Click(rename ? "item_rename_file" : "item_Delete_File");
+    dialogs.Reset();
+    EXPECT_EQ(Read_Bytes(path), "another program's file");
+    EXPECT_TRUE(Read_Bytes(moved) == bytes);
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Heat3_1.qv3", "Heat7_2.qv3"}));
+    EXPECT_TRUE(Open());
+    EXPECT_TRUE(errors.empty());
+    errors.clear();
+  }
 }
 
 }  // namespace

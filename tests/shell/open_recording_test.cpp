@@ -13,6 +13,7 @@
 #include "shell/field_slider.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/file_rights.h"
 #include "viewer/cls_lane.h"
 
 namespace zv::test {
@@ -453,14 +454,27 @@ TEST_F(NewestFiles, FewFilesLeaveEmptyEntries) {
   EXPECT_TRUE(dialogs.Prompts().empty());
 }
 
-TEST_F(NewestFiles, AMissingFolderSaysNoFilesAndThatEntryDoesNothing) {
-  Write_Ini("Canoe", "last_dir", (folder_.path() / "gone").string(), g_Ini_File);
+// A folder that is gone, or one this user may not list (its recordings are there, but not for
+// this user), offers no files, at every try; and that entry opens nothing.
+TEST_F(NewestFiles, AMissingOrUnlistableFolderSaysNoFilesAndThatEntryDoesNothing) {
+  const fs::path locked = folder_.path() / "locked";
+  File(locked / "a.qv3", 1048577, 5);
+  const Folder_Mode unlistable(locked, fs::perms::owner_write | fs::perms::owner_exec);
+  const Without_Override_Rights as_operator;
+  ASSERT_TRUE(Without_Override_Rights::Listing_Refused(locked));
   Frm_kanot_2& w = Load();
-  w.Menu_Click("item_Open_Newest_Root");
-  EXPECT_EQ(w.Text("item_Open_Newest_0"), "[no files]");
-  EXPECT_TRUE(w.Item("item_Open_Newest_0")->isVisible());
-  w.Menu_Click("item_Open_Newest_0");
-  EXPECT_TRUE(dialogs.Prompts().empty());
+  for (const fs::path& folder : {folder_.path() / "gone", locked}) {
+    SCOPED_TRACE(folder.filename().string());
+    Write_Ini("Canoe", "last_dir", folder.string(), g_Ini_File);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      w.Menu_Click("item_Open_Newest_Root");
+      EXPECT_EQ(w.Text("item_Open_Newest_0"), "[no files]");
+      EXPECT_TRUE(w.Item("item_Open_Newest_0")->isVisible());
+    }
+    w.Menu_Click("item_Open_Newest_0");
+    EXPECT_TRUE(dialogs.Prompts().empty());
+    EXPECT_TRUE(errors.empty());
+  }
 }
 
 TEST_F(NewestFiles, AnEntryOpensItsRecording) {

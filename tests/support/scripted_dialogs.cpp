@@ -38,29 +38,37 @@ Scripted_Dialogs::~Scripted_Dialogs() {
 }
 
 void Scripted_Dialogs::Expect_Message(const std::string& text, Msg_Result answer) {
-  expected_.push_back({Prompt_Kind::Message, text, false, answer, std::nullopt});
+  expected_.push_back({Prompt_Kind::Message, text, false, answer, std::nullopt, {}});
 }
 void Scripted_Dialogs::Expect_Message_Containing(const std::string& part, Msg_Result answer) {
-  expected_.push_back({Prompt_Kind::Message, part, true, answer, std::nullopt});
+  expected_.push_back({Prompt_Kind::Message, part, true, answer, std::nullopt, {}});
 }
 void Scripted_Dialogs::Allow_Message(const std::string& text, Msg_Result answer) {
-  allowed_.push_back({Prompt_Kind::Message, text, false, answer, std::nullopt});
+  allowed_.push_back({Prompt_Kind::Message, text, false, answer, std::nullopt, {}});
 }
 void Scripted_Dialogs::Expect_Input(const std::string& prompt, std::optional<std::string> answer) {
-  expected_.push_back({Prompt_Kind::Input, prompt, false, vbOK, std::move(answer)});
+  expected_.push_back({Prompt_Kind::Input, prompt, false, vbOK, std::move(answer), {}});
 }
 void Scripted_Dialogs::Expect_Input_Containing(const std::string& part,
                                                std::optional<std::string> answer) {
-  expected_.push_back({Prompt_Kind::Input, part, true, vbOK, std::move(answer)});
+  expected_.push_back({Prompt_Kind::Input, part, true, vbOK, std::move(answer), {}});
 }
 void Scripted_Dialogs::Expect_Open_File(std::optional<std::string> answer) {
-  expected_.push_back({Prompt_Kind::Open_File, {}, false, vbOK, std::move(answer)});
+  expected_.push_back({Prompt_Kind::Open_File, {}, false, vbOK, std::move(answer), {}});
 }
 void Scripted_Dialogs::Expect_Save_File(std::optional<std::string> answer) {
-  expected_.push_back({Prompt_Kind::Save_File, {}, false, vbOK, std::move(answer)});
+  expected_.push_back({Prompt_Kind::Save_File, {}, false, vbOK, std::move(answer), {}});
 }
 void Scripted_Dialogs::Expect_Folder(std::optional<std::string> answer) {
-  expected_.push_back({Prompt_Kind::Folder, {}, false, vbOK, std::move(answer)});
+  expected_.push_back({Prompt_Kind::Folder, {}, false, vbOK, std::move(answer), {}});
+}
+
+void Scripted_Dialogs::While_Open(std::function<void()> action) {
+  if (expected_.empty()) {
+    ADD_FAILURE() << "While_Open needs an expected prompt before it.";
+    return;
+  }
+  expected_.back().while_open = std::move(action);
 }
 
 void Scripted_Dialogs::Verify() {
@@ -98,6 +106,7 @@ std::optional<Scripted_Dialogs::Expectation> Scripted_Dialogs::Take(Prompt promp
   auto e = Match(prompt);
   prompt.expected = e.has_value();
   prompts_.push_back(std::move(prompt));
+  if (e && e->while_open) e->while_open();
   return e;
 }
 

@@ -15,6 +15,7 @@
 // a message box however often it comes, in any order (for warnings a test does not care about).
 // An unexpected message box answers its default button; any other unexpected dialog cancels.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class Scripted_Dialogs final : public Dialog_Provider {
   void Expect_Open_File(std::optional<std::string> answer);
   void Expect_Save_File(std::optional<std::string> answer);
   void Expect_Folder(std::optional<std::string> answer);
+  // Runs `action` while the prompt expected last is on screen, before the user's answer goes
+  // back: what another program does to files while the program waits for that answer.
+  void While_Open(std::function<void()> action);
   // For a walk through commands whose prompts the test does not list: every prompt no
   // expectation or allowance takes is answered as a user pressing Return would (a message box's
   // default button, an input box's proposed text) and a file or folder dialog is cancelled,
@@ -90,6 +94,7 @@ class Scripted_Dialogs final : public Dialog_Provider {
     bool partial = false;
     Msg_Result button = vbOK;
     std::optional<std::string> answer;
+    std::function<void()> while_open;
   };
   // Takes the next expectation when it fits the prompt; fails the test and gives nothing when
   // it does not.
