@@ -173,10 +173,11 @@ void Frm_results::Export_CSV_file() {
           MsgBox("A write-protected file already exists!");
           return;
         }
+        // The program's event name follows the recording exported, so the print jobs that
+        // follow are titled with its event.
+        if (Recording_Open()) g_Event_Name = g_Video_File->Event_name();
         Export_Facts facts = Recording_Facts(std::move(rows), Heat());
-        // The recording's own event name; the program's event name stays the program's, so
-        // that nothing shows a recording's name once it is closed.
-        facts.event_name = Recording_Open() ? g_Video_File->Event_name() : g_Event_Name;
+        facts.event_name = g_Event_Name;
         facts.computer_name = Get_Computer_Name();
         // The whole file is made first and then put in place: a failed write leaves the earlier
         // file whole and reports no success.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 #include <array>
@@ -26,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/print_layer.h"
 #include "platform/vb_convert.h"
+#include "results/export_globals.h"
 #include "results/form_lcs_preview.h"
 #include "results/frm_results.h"
 #include "results/print_state.h"
@@ -710,6 +712,32 @@ TEST_F(Print_Test, TheSinglePictureRightAfterOpeningIsTheFieldWithoutTheZoomPerc
   const QImage stepped_back = printer.pictures.back();
   ASSERT_EQ(right_after_opening.size(), box.Canvas().size());
   EXPECT_TRUE(right_after_opening == stepped_back);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A semicolon-separated export takes the open recording's event name as the program's: the
+// single picture printed next is titled with it, not with the name typed before.
+TEST_F(Print_Test, AfterAnExportTheSinglePictureIsTitledWithTheRecordingsEvent) {
+  Picture_Printer printer;
+  Load_Shown();
+  Open();
+  Choose_Printer(true);
+  const std::string heat = g_Video_File->heat_id(1);
+  Item("item_print");
+  EXPECT_EQ(printer.job_name, "Sjofalt Regatta Heat " + heat + " Single");
+
+  Show_Field(4);
+  Attach_Time(3, 0, false);
+  const fs::path out = folder_ / "out";
+  fs::create_directories(out);
+  g_Export_Folder = out.string();
+  Results().findChild<QRadioButton*>("Opt_exp_format_1")->click();
+  Results().findChild<QPushButton*>("Cmd_export")->click();
+  ASSERT_TRUE(fs::exists(out / ("ZQ_Result_Heat" + heat + ".csv")));
+  EXPECT_EQ(g_Event_Name, "Spring regatta");
+
+  Item("item_print");
+  EXPECT_EQ(printer.job_name, "Spring regatta Heat " + heat + " Single");
   EXPECT_TRUE(errors.empty());
 }
 
