@@ -200,6 +200,12 @@ void Frm_results::Export_CSV_file() {
 
 void Frm_results::Export_New_XML_File() {
   Trapped("Export_New_XML_File of Form Frm_results", [&] {
+    // The document is filled from the open recording's header: with none open there is no
+    // heat to write, which the operator is told as the semicolon-separated export tells it.
+    if (!Recording_Open()) {
+      MsgBox("Nothing to export!");
+      return;
+    }
     Class_Zevarine_result_XML document;
     // The recording's name as it is now, should another program have renamed it.
     const std::string recording = g_Video_File ? Recording_Path_Now(*g_Video_File) : std::string();
