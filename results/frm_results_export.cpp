@@ -173,10 +173,11 @@ void Frm_results::Export_CSV_file() {
           MsgBox("A write-protected file already exists!");
           return;
         }
+        // The program's event name follows the recording exported, so the print jobs that
+        // follow are titled with its event.
+        if (Recording_Open()) g_Event_Name = g_Video_File->Event_name();
         Export_Facts facts = Recording_Facts(std::move(rows), Heat());
-        // The recording's own event name; the program's event name stays the program's, so
-        // that nothing shows a recording's name once it is closed.
-        facts.event_name = Recording_Open() ? g_Video_File->Event_name() : g_Event_Name;
+        facts.event_name = g_Event_Name;
         facts.computer_name = Get_Computer_Name();
         // The whole file is made first and then put in place: a failed write leaves the earlier
         // file whole and reports no success.
@@ -199,6 +200,12 @@ void Frm_results::Export_CSV_file() {
 
 void Frm_results::Export_New_XML_File() {
   Trapped("Export_New_XML_File of Form Frm_results", [&] {
+    // The document is filled from the open recording's header: with none open there is no
+    // heat to write, which the operator is told as the semicolon-separated export tells it.
+    if (!Recording_Open()) {
+      MsgBox("Nothing to export!");
+      return;
+    }
     Class_Zevarine_result_XML document;
     // The recording's name as it is now, should another program have renamed it.
     const std::string recording = g_Video_File ? Recording_Path_Now(*g_Video_File) : std::string();

@@ -59,6 +59,7 @@ void Frm_results::Export_LIF_file() {
       MsgBox("A write-protected file already exists!");
       return;
     }
+    if (g_Video_File && g_Video_File->File_open()) g_Event_Name = g_Video_File->Event_name();
     const std::string bytes = Utf8_To_Cp1252(Result_Lif_Text(Heat(), rows));
     if (const int err = Replace_Folder_Entry(path.string(), bytes)) {
       MsgBox(Write_Failure_Text(path.string(), err));

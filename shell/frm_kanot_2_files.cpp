@@ -152,6 +152,11 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
     if (Checked("item_zoom")) item_zoom_Click();
     picture_large_->Clear();
     Clear_Results();
+    // The closed heat's start and correction go as Close File takes them: a refused or
+    // cancelled open must not leave the previous recording's start on show.
+    if (QWidget* results = Results_Window(false)) {
+      static_cast<Frm_results*>(results)->Clear_Heat_Data();
+    }
     P_Large_refresh();
 
     if (!Filename.empty()) {

@@ -1,11 +1,12 @@
 // The main window's layout: the picture sized to the recording or scaled to the screen height,
 // the horizontal stretch, the panel column and the window width following the picture, the zoom
-// percentage on the picture, and the docked results window.
+// percentage over the picture, and the docked results window.
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,14 +77,14 @@ void Frm_kanot_2::Form_Resize() {
     if (Recording_Open()) {
       Slider_play_Scroll();
       if (!g_Marathon_Mode) {
+        // The percentage is the screen's word to the operator, not part of the field: it lies
+        // over the picture until the next field is drawn, and no print or saved picture shows it.
         zoom_text_ = std::to_string(static_cast<int>(std::floor(m_Display_Scale * 100))) + "%";
-        QPainter& painter = picture_large_->Painter();
-        painter.setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 48));
-        painter.setPen(QColor(0, 0, 255));
         const QSizeF inner = picture_large_->Scale_Size();
-        painter.drawText(
-            QRectF(0.3 * inner.width(), 0.9 * inner.height(), inner.width(), inner.height()),
-            Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(zoom_text_));
+        picture_large_->Show_Note(
+            QString::fromStdString(zoom_text_), QFont(QStringLiteral("Microsoft Sans Serif"), 48),
+            QColor(0, 0, 255),
+            QRectF(0.3 * inner.width(), 0.9 * inner.height(), inner.width(), inner.height()));
         picture_large_->Refresh();
       }
     }

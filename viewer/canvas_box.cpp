@@ -38,6 +38,7 @@ Canvas_Box::Canvas_Box(QWidget* parent) : QFrame(parent) {
 Canvas_Box::~Canvas_Box() { End_Painter(); }
 
 QPainter& Canvas_Box::Painter() {
+  note_.text.clear();
   if (!painter_) painter_ = std::make_unique<QPainter>(&canvas_);
   return *painter_;
 }
@@ -48,6 +49,7 @@ void Canvas_Box::Refresh() { repaint(); }
 
 void Canvas_Box::Clear() {
   End_Painter();
+  note_.text.clear();
   canvas_.fill(palette().color(QPalette::Window));
   update();
 }
@@ -55,6 +57,12 @@ void Canvas_Box::Clear() {
 const QImage& Canvas_Box::Canvas() {
   End_Painter();
   return canvas_;
+}
+
+void Canvas_Box::Show_Note(const QString& text, const QFont& font, const QColor& colour,
+                           const QRectF& where) {
+  note_ = {text, font, colour, where};
+  update();
 }
 
 void Canvas_Box::End_Painter() { painter_.reset(); }
@@ -75,6 +83,13 @@ void Canvas_Box::paintEvent(QPaintEvent* event) {
   {
     QPainter painter(this);
     painter.drawImage(contentsRect().topLeft(), canvas_);
+    if (!note_.text.isEmpty()) {
+      painter.translate(contentsRect().topLeft());
+      painter.setClipRect(QRect(QPoint(0, 0), canvas_.size()));
+      painter.setFont(note_.font);
+      painter.setPen(note_.colour);
+      painter.drawText(note_.where, Qt::AlignLeft | Qt::AlignTop, note_.text);
+    }
   }
   QFrame::paintEvent(event);
 }

@@ -133,8 +133,8 @@ TEST_F(Older_Writers_Window, LifFileInTheExportFolderWhateverTheHeatId) {
   EXPECT_EQ(test::Read_Bytes(file),
             ",,../x\r\n1,,3,,,,1:01.44,,+0.00\r\n2,,5,,,,1:02.08,,+0.64\r\n3,,2,,,,DSQ,\r\n");
   EXPECT_EQ(Message(), "Exported results to file:\n" + file.string());
-  // The program's own event name is not the recording's: it stays as it was.
-  EXPECT_EQ(g_Event_Name, "");
+  // The program's event name follows the recording exported.
+  EXPECT_EQ(g_Event_Name, "Test regatta");
   EXPECT_EQ(Files(), (std::vector<std::string>{"Heat4_1.qv3", "Zevarine_HDMI.ini",
                                                "out/ZQ_Result_Heat__x.lif"}));
 

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,6 +96,60 @@ TEST_F(Operator_Road_Test, OpenStepTakeTimesRankAndExport) {
   EXPECT_NE(xml.find("<competitor nbr=\"2\"><elapsed_time>DNS</elapsed_time><place>4</place>"),
             std::string::npos)
       << xml;
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].procedure);
+}
+
+// Export with no recording open, as the program starts, after a refused opening and after Close
+// File: either format says there is nothing to export and writes nothing.
+TEST_F(Operator_Road_Test, ExportWithNothingOpenSaysSoInEitherFormat) {
+  test::Recording_Plan plan;
+  plan.width = 96;
+  plan.height = 72;
+  plan.frames = 6;
+  const std::string good = folder_ / "Heat12_1030.qv3";
+  test::Make_Recording(plan).Write(good);
+  const std::string refused = folder_ / "Heat13_1045.qv3";
+  test::Write_Bytes(refused, std::string(40000, 'x'));
+
+  Load_Shown();
+  ASSERT_NE(Results_Window(), nullptr);
+  const struct {
+    const char* how;
+    std::function<void()> step;
+  } states[] = {
+      {"nothing opened since the start", [] {}},
+      {"after a refused opening",
+       [&] {
+         window->Handle_Open_File(good);
+         ASSERT_TRUE(g_Video_File->File_open());
+         Slider()->setFocus();
+         Step_To(4);
+         QTest::keyClick(Slider(), Qt::Key_3);
+         dialogs.Expect_Message_Containing(refused);
+         window->Handle_Open_File(refused);
+       }},
+      {"after Close File",
+       [&] {
+         window->Handle_Open_File(good);
+         ASSERT_TRUE(g_Video_File->File_open());
+         window->Menu_Click("item_close");
+       }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.how);
+    state.step();
+    dialogs.Verify();
+    ASSERT_FALSE(g_Video_File->File_open());
+    for (const char* format : {"Opt_exp_format_1", "Opt_exp_format_2"}) {
+      SCOPED_TRACE(format);
+      Results_Control<QRadioButton>(format)->click();
+      dialogs.Expect_Message("Nothing to export!");
+      Results_Control<QPushButton>("Cmd_export")->click();
+      dialogs.Verify();
+      EXPECT_TRUE(fs::is_empty(out_));
+      EXPECT_FALSE(Results_Control<QWidget>("Frm_export_mess")->isVisibleTo(Results_Window()));
+    }
+  }
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].procedure);
 }
 

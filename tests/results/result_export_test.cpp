@@ -133,8 +133,8 @@ TEST_F(Result_Export_Test, CsvOfThreeTimedLanesAndADisqualifiedOne) {
   const size_t widths[] = {6, 4, 4, 4, 3, 1};
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), widths[i]) << i;
   EXPECT_EQ(lines[4][2], "DSQ");
-  // The recording's event name is written; the program's own stays as it was.
-  EXPECT_EQ(g_Event_Name, "");
+  // The program's event name follows the recording exported.
+  EXPECT_EQ(g_Event_Name, "Regatta \u00E5");
   EXPECT_EQ(Message(), "Exported results to file:\n" + file.string());
   EXPECT_EQ(Files(), std::vector<std::string>{"ZQ_Result_HeatH7.csv"});
   env_.Control<QPushButton>("Cmd_result_export_OK")->click();

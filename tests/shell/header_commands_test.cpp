@@ -331,7 +331,8 @@ std::vector<std::string> First_Csv_Line(const fs::path& file) {
 
 // Once a header command has stored its value, every label that shows it, the results
 // window's heading and the next export show what the file holds; once the recording is closed,
-// nothing shows its event or heat.
+// nothing shows its heat, and the event label shows the program's event name, which the export
+// took from the recording.
 TEST_F(HeaderCommands, AStoredValueShowsAtOnceInEveryLabelAndTheNextExport) {
   Frm_kanot_2& w = Load_Shown();
   const fs::path out = folder_.path() / "out";
@@ -375,13 +376,18 @@ TEST_F(HeaderCommands, AStoredValueShowsAtOnceInEveryLabelAndTheNextExport) {
   EXPECT_EQ(first[3], "10:46:33");
   EXPECT_TRUE(Export_Message_Shown(results));
 
-  // Closed: no label shows the closed recording's event or heat, nor its export.
+  EXPECT_EQ(g_Event_Name, "Spring regatta");
+
+  // Closed: no label shows the closed recording's heat, nor its export; the event label shows
+  // the program's event name.
   w.Menu_Click("item_close");
-  EXPECT_EQ(Label_Text(results, "lbl_event_name"), "");
+  EXPECT_EQ(Label_Text(results, "lbl_event_name"), g_Event_Name);
+  EXPECT_EQ(Label_Text(results, "lbl_event_name"), "Spring regatta");
   EXPECT_EQ(Label_Text(results, "Lbl_heat"), "");
   EXPECT_EQ(w.Text("Label_heatID"), "");
   EXPECT_FALSE(Export_Message_Shown(results));
   EXPECT_TRUE(errors.empty());
+  g_Event_Name.clear();
 }
 
 // The export message names a file of the recording that was open: opening another one takes

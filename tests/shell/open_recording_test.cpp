@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 #include "core/settings.h"
 #include "results/frm_results.h"
@@ -331,6 +333,70 @@ TEST_F(OpenRecording, ClosingEmptiesTheClosedHeatsFacts) {
   w.Handle_Open_File(missing);
   EXPECT_FALSE(Open());
   expect_empty("a failed opening");
+  EXPECT_TRUE(errors.empty());
+}
+
+// The results window's start correction frame: its original, correction and corrected start
+// leave with the closed heat whichever way it is closed, an opening that is refused or cancelled
+// as Close File.
+TEST_F(OpenRecording, EveryClosingEmptiesTheResultsWindowsStartTimes) {
+  Frm_kanot_2& w = Load_Shown();
+  // Started at 12:34:56.78, corrected by 1 min 5 s.
+  const std::string good = Make("Heat3_1.qv3", {}, [](std::string& xml) {
+    Replace(xml, "<start_local_mill>36000000</start_local_mill>",
+            "<start_local_mill>45296780</start_local_mill>");
+    Replace(xml, "<heat_correction_mill>000</heat_correction_mill>",
+            "<heat_correction_mill>65000</heat_correction_mill>");
+  });
+  const std::string refused = folder_ / "refused.qv3";
+  Write_Bytes(refused, std::string(40000, 'x'));
+  const std::string missing = folder_ / "nowhere.qv3";
+  const auto boxes = [](const char* array) {
+    std::string shown;
+    for (int k = 0; k < 4; ++k) {
+      const std::string name = std::string(array) + "_" + std::to_string(k);
+      const auto* box = Form<Frm_results>().findChild<QLabel*>(QString::fromStdString(name));
+      EXPECT_NE(box, nullptr) << name;
+      if (box) shown += (k ? " " : "") + box->text().toStdString();
+    }
+    return shown;
+  };
+  const struct {
+    const char* how;
+    std::function<void()> close;
+  } cases[] = {
+      {"Close File", [&] { w.Menu_Click("item_close"); }},
+      {"a refused file",
+       [&] {
+         dialogs.Expect_Message_Containing(refused);
+         w.Handle_Open_File(refused);
+       }},
+      {"a missing file",
+       [&] {
+         dialogs.Expect_Message("File does not exist!\r\n" + missing);
+         w.Handle_Open_File(missing);
+       }},
+      {"a cancelled Open dialog",
+       [&] {
+         dialogs.Expect_Open_File(std::nullopt);
+         w.Menu_Click("item_open");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    w.Handle_Open_File(good);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(boxes("Lbl_hms"), "12 34 56 78");
+    EXPECT_EQ(boxes("Lbl_hms_correction"), "00 01 05 00");
+    EXPECT_EQ(boxes("Lbl_hms_corrected"), "12 36 01 78");
+    c.close();
+    dialogs.Verify();
+    EXPECT_FALSE(Open());
+    for (const char* array : {"Lbl_hms", "Lbl_hms_correction", "Lbl_hms_corrected"}) {
+      EXPECT_EQ(boxes(array), "00 00 00 00") << array;
+    }
+    EXPECT_EQ(g_Heat_Start_Correction, 0);
+  }
   EXPECT_TRUE(errors.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 #include <array>
@@ -26,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/print_layer.h"
 #include "platform/vb_convert.h"
+#include "results/export_globals.h"
 #include "results/form_lcs_preview.h"
 #include "results/frm_results.h"
 #include "results/print_state.h"
@@ -625,6 +627,118 @@ TEST_F(Print_Test, TheStartUpPreparesPrinting) {
     EXPECT_FALSE(logo_area.intersects(QRect(control->mapTo(window, QPoint(0, 0)), control->size())))
         << panel;
   }
+}
+
+// A printer that keeps every picture painted on its pages, and the name of its last job.
+struct Picture_Printer final : public test::One_Test_Printer {
+  struct Job final : public test::Line_Print_Job {
+    explicit Job(Picture_Printer& printer) : printer_(printer) {}
+    void Print_Line(const std::string&) override {}
+    void Paint_Picture(const Print_Picture& picture, double, double, double, double) override {
+      const QImage rows(picture.bgr, picture.width, picture.height, picture.stride,
+                        QImage::Format_BGR888);
+      printer_.pictures.push_back(picture.bottom_up ? rows.mirrored() : rows.copy());
+    }
+    void End_Doc() override {}
+
+   private:
+    Picture_Printer& printer_;
+  };
+  Picture_Printer() : previous(Set_Print_Service(this)) {}
+  ~Picture_Printer() override { Set_Print_Service(previous); }
+  Picture_Printer(const Picture_Printer&) = delete;
+  Picture_Printer& operator=(const Picture_Printer&) = delete;
+  std::unique_ptr<Print_Job> Start_Job(const std::string& name) override {
+    pictures.clear();
+    job_name = name;
+    return std::make_unique<Job>(*this);
+  }
+  std::vector<QImage> pictures;  // the header's first, the finish picture last
+  std::string job_name;
+  Print_Service* previous;
+};
+
+// The zoom percentage a layout pass shows over the picture is the screen's: the finish picture
+// printed right after opening is the field alone, as printed after stepping away and back,
+// while the screen still shows the percentage until the next field.
+TEST_F(Print_Test, TheSinglePictureRightAfterOpeningIsTheFieldWithoutTheZoomPercentage) {
+  Picture_Printer printer;
+  Load_Shown();
+  // The opening shows the winner's finish field, the second field of frame 3, whose drawing
+  // fills every row of the field (the first field of a frame keeps the edge rows of the field
+  // drawn before it).
+  test::Recording_Plan plan;
+  plan.frames = 6;
+  test::Recording_Builder recording = test::Make_Recording(plan);
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"<heat_time_mill>000</heat_time_mill>",
+                                            "<heat_time_mill>61440</heat_time_mill>"},
+        {"<goal_field>000</goal_field>", "<goal_field>6</goal_field>"}}) {
+    const size_t at = recording.xml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    recording.xml.replace(at, from.size(), to);
+  }
+  const fs::path path = folder_ / "Heat3_1.qv3";
+  recording.Write(path);
+  window->Handle_Open_File(path.string());
+  ASSERT_TRUE(g_Video_File->File_open());
+  ASSERT_EQ(window->Slider_value(), 6);
+  Choose_Printer(true);
+  Canvas_Box& box = window->Picture_Box();
+  ASSERT_FALSE(window->Zoom_Text().empty());
+  EXPECT_EQ(box.Note().toStdString(), window->Zoom_Text());
+  // On screen: blue digits over the field's lower part, which the field itself does not hold.
+  const QImage screen = box.grab().toImage();
+  const QImage drawn = box.Canvas().copy();
+  const QPoint inside = box.contentsRect().topLeft();
+  int blue = 0;
+  for (int y = drawn.height() * 9 / 10; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QRgb shown = screen.pixel(inside + QPoint(x, y));
+      blue += shown != drawn.pixel(x, y) && qBlue(shown) > 200 && qRed(shown) < 60;
+    }
+  }
+  EXPECT_GT(blue, 50);
+
+  Item("item_print");
+  ASSERT_FALSE(printer.pictures.empty());
+  const QImage right_after_opening = printer.pictures.back();
+  const int field = window->Slider_value();
+  Show_Field(field + 1);
+  EXPECT_EQ(box.Note(), "");
+  Show_Field(field);
+  Item("item_print");
+  ASSERT_FALSE(printer.pictures.empty());
+  const QImage stepped_back = printer.pictures.back();
+  ASSERT_EQ(right_after_opening.size(), box.Canvas().size());
+  EXPECT_TRUE(right_after_opening == stepped_back);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A semicolon-separated export takes the open recording's event name as the program's: the
+// single picture printed next is titled with it, not with the name typed before.
+TEST_F(Print_Test, AfterAnExportTheSinglePictureIsTitledWithTheRecordingsEvent) {
+  Picture_Printer printer;
+  Load_Shown();
+  Open();
+  Choose_Printer(true);
+  const std::string heat = g_Video_File->heat_id(1);
+  Item("item_print");
+  EXPECT_EQ(printer.job_name, "Sjofalt Regatta Heat " + heat + " Single");
+
+  Show_Field(4);
+  Attach_Time(3, 0, false);
+  const fs::path out = folder_ / "out";
+  fs::create_directories(out);
+  g_Export_Folder = out.string();
+  Results().findChild<QRadioButton*>("Opt_exp_format_1")->click();
+  Results().findChild<QPushButton*>("Cmd_export")->click();
+  ASSERT_TRUE(fs::exists(out / ("ZQ_Result_Heat" + heat + ".csv")));
+  EXPECT_EQ(g_Event_Name, "Spring regatta");
+
+  Item("item_print");
+  EXPECT_EQ(printer.job_name, "Spring regatta Heat " + heat + " Single");
+  EXPECT_TRUE(errors.empty());
 }
 
 // The place stamp on screen: white digits in the lower right rectangle, whole inside it.
