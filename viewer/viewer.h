@@ -30,8 +30,8 @@ inline bool g_Main_Activated = false;
 void Slider_play_Scroll();
 // Shows the elapsed and delta time of the field on screen, worked out from the frame slot read
 // last. False when that slot is damaged after all: its capture fields give no time (a sum beyond
-// 32 bits). Both labels then keep their text, nothing is reported, and the caller shows the
-// corrupt-frame picture.
+// 32 bits), or it lies past the end of the recording. Both labels then keep their text, nothing
+// is reported, and the caller shows the corrupt-frame picture.
 bool Update_Frame_Time();
 void P_Large_refresh();
 void Redraw_Field();
@@ -52,6 +52,9 @@ inline int32_t m_Current_Time_Mill = 0;
 // Whether the field on screen gave a time: a damaged slot's capture fields give none, and the
 // time above is then still the previous field's, which no lane may be given.
 inline bool m_Current_Field_Timed = true;
+// The field on screen lies past the end of the recording (its file ends before it): it gave no
+// time either.
+inline bool m_Current_Field_Past_End = false;
 int32_t Get_Elapsed_HDMI_events_mill();
 int32_t Get_Elapsed_Rounded_mill();
 // Sounds the system beep; counted, so tests can see it.
