@@ -30,8 +30,9 @@ inline bool g_Main_Activated = false;
 void Slider_play_Scroll();
 // Shows the elapsed and delta time of the field on screen, worked out from the frame slot read
 // last. False when that slot is damaged after all: its capture fields give no time (a sum beyond
-// 32 bits), or it lies past the end of the recording. Both labels then keep their text, nothing
-// is reported, and the caller shows the corrupt-frame picture.
+// 32 bits); both labels then keep their text. False too when it lies past the end of the
+// recording; both labels are then emptied. Nothing is reported, and the caller shows the
+// corrupt-frame picture.
 bool Update_Frame_Time();
 void P_Large_refresh();
 void Redraw_Field();

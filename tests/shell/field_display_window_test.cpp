@@ -181,8 +181,9 @@ TEST_F(Field_Display_Window, ADamagedAreaDescriptorShowsTheCorruptFrameUnderItsO
 // A recording whose file ends inside its frames (a capture or a copy interrupted), cut inside a
 // slot or exactly where one starts, opens with one message saying after which field it ends,
 // and the opening leaves the file as it was. Play stops at that field. The whole fields show
-// and time as ever; a field past the end shows the corrupt-frame picture and never a negative
-// time, and a lane key there takes no time, while one on the last whole field does.
+// and time as ever; a field past the end shows the corrupt-frame picture and no time at all
+// (never a negative one), and a lane key there takes no time, while one on the last whole field
+// does.
 TEST_F(Field_Display_Window, ARecordingCutInsideItsFramesEndsAfterItsLastWholeField) {
   const QRgb blue = qRgb(0, 0, 255);
   const int32_t elapsed[] = {560, 580, 640, 660, 640, 660};
@@ -222,8 +223,9 @@ TEST_F(Field_Display_Window, ARecordingCutInsideItsFramesEndsAfterItsLastWholeFi
       const std::string time = w.Text("lbl_elapsed_time");
       EXPECT_EQ(time.find('-'), std::string::npos) << time;
       EXPECT_EQ(Picture_Corner(w) == blue, field > 6);
-      if (field <= 6) {
-        EXPECT_EQ(time, Display_Mill_Time(elapsed[field - 1], false));
+      EXPECT_EQ(time, field <= 6 ? Display_Mill_Time(elapsed[field - 1], false) : "");
+      if (field > 6) {
+        EXPECT_EQ(w.Text("Lbl_delta_time"), "");
       }
     }
     dialogs.Expect_Message(
