@@ -113,6 +113,16 @@ class cls_VideoFile_handler {
 
   // ---- Facts of the open recording.
   int32_t Num_Frames() const { return m_Num_Frames; }
+  // The frames that lie wholly in the file: fewer than Num_Frames when the file ends inside the
+  // frames its header names (a capture or a copy cut short). Counted from the file's size as the
+  // slot reads last knew it, so a file that grows while it is open gains its frames.
+  int32_t Whole_Frames() const { return m_Whole_Frames < 0 ? m_Num_Frames : m_Whole_Frames; }
+  // The last field of the last whole frame, two fields to a frame as the window numbers them:
+  // the field after which the recording ends.
+  int32_t Last_Whole_Field() const { return 2 * Whole_Frames(); }
+  // The slot read last lies past the end of the recording (beyond its whole frames, or beyond
+  // its frame count): it holds neither a picture nor a capture time.
+  bool Sample_Past_End() const { return m_Sample_Past_End; }
   // Counted in 32 bits: a legacy DV recording may run past 32767 fields (10 min 55 s).
   int32_t Num_fields() const;
   int16_t Width() const { return m_Width; }
@@ -316,6 +326,8 @@ class cls_VideoFile_handler {
   [[noreturn]] void Refuse_Value(const std::string& problem);
   // The frame facts Close_File resets.
   void Reset_Recording_State();
+  // Counts the whole frames of the open .qv3 recording in a file of file_size bytes.
+  void Count_Whole_Frames(int64_t file_size);
 
   // The open recording.
   int16_t m_File_Num = 0;
@@ -351,6 +363,11 @@ class cls_VideoFile_handler {
   RGB_Sample m_Sample;
   // The slot read last lies wholly in the file and within the frame count.
   bool m_Sample_Complete = false;
+  // It lies past the end of the recording: not read at all.
+  bool m_Sample_Past_End = false;
+  // The frames wholly in the file; -1 while not counted (no .qv3 open), when every frame the
+  // recording names counts as whole.
+  int32_t m_Whole_Frames = -1;
   // Its area (the picture's bytes) has been read: a read without decoding reads only the
   // capture fields, and the area follows when the same slot is decoded.
   bool m_Sample_Area_Read = false;

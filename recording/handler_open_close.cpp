@@ -110,6 +110,8 @@ void cls_VideoFile_handler::Open_RGB_File() {
         Trace("*Open_RGB_File, begin ", "Filename = ", m_File_Name, " Filelength = ", m_File_Size);
         m_Last_Sample_Num = 0;
         m_Sample_Complete = false;
+        m_Sample_Past_End = false;
+        m_Whole_Frames = -1;
         m_Slot_File_End = 0;
         g_Sample_Read_Error = false;
 
@@ -160,6 +162,9 @@ void cls_VideoFile_handler::Open_RGB_File() {
             m_File_Size < int64_t{qv3::Header_Record_Size} + m_Sample_Size) {
           Refuse_Open(std::string(No_Video_Frames));
         }
+        // A file that ends after its first slot but before its last (a capture or a copy
+        // interrupted) still holds the frames before the cut, which are shown and timed.
+        Count_Whole_Frames(m_File_Size);
         // The quality is only told in the recording's properties: one that is not a number is 0.
         const std::string quality = hdr.RGB_JPEG_Quality();
         if (!Header_Value_Problem({}, [&] { m_JPEG_Quality = CInt(quality); }).empty()) {
@@ -260,6 +265,8 @@ void cls_VideoFile_handler::Abandon_Open() noexcept {
   m_Num_RGB_Frames = 0;
   m_Last_Sample_Num = 0;
   m_Sample_Complete = false;
+  m_Sample_Past_End = false;
+  m_Whole_Frames = -1;
   m_Slot_File_End = 0;
 }
 
@@ -310,9 +317,17 @@ void cls_VideoFile_handler::Reset_Recording_State() {
   m_Width = 0;
   m_Height = 0;
   m_Num_Frames = 0;
+  m_Whole_Frames = -1;
+  m_Sample_Past_End = false;
   m_Mill_Per_Frame = 0;
   m_Rotated = false;
   Reset_Legacy_State();
+}
+
+void cls_VideoFile_handler::Count_Whole_Frames(int64_t file_size) {
+  if (m_Sample_Size <= 0) return;
+  const int64_t whole = (file_size - (int64_t{m_Slot_Base} - 1)) / m_Sample_Size;
+  m_Whole_Frames = static_cast<int32_t>(std::clamp<int64_t>(whole, 0, m_Num_RGB_Frames));
 }
 
 void cls_VideoFile_handler::Read_Top_Delimiter() {

@@ -108,10 +108,14 @@ void cls_VideoFile_handler::Read_RGB_sample(int16_t FNum, bool DeComp) {
             // growing while it is read): a pass over every slot's capture fields then costs one
             // small read per slot.
             const int64_t slot_end = int64_t{position} - 1 + m_Sample_Size;
-            if (slot_end > m_Slot_File_End) m_Slot_File_End = File_Length(m_Fd);
+            if (slot_end > m_Slot_File_End) {
+              m_Slot_File_End = File_Length(m_Fd);
+              Count_Whole_Frames(m_Slot_File_End);
+            }
             read = Read_RGB_Sample_Head(m_Fd, position, m_Sample_Size, m_Slot_File_End, m_Sample);
             m_Sample_Complete = read == Slot_Read::OK;
           }
+          m_Sample_Past_End = read == Slot_Read::Beyond_End;
           // A damaged area descriptor keeps the capture fields of the fixed part: the frame's
           // time is still known.
           if (read == Slot_Read::Beyond_End) Clear_Sample(m_Sample);
@@ -154,7 +158,11 @@ void cls_VideoFile_handler::Read_All_RGB_Frames() {
 void cls_VideoFile_handler::Decode_Sample(int16_t FNum) {
   cDIBSection& frame = obj_DIB_Deint_source[0];
   const bool jpeg = m_RGB_Fourcc == "IJL" || m_RGB_Fourcc == "JPEG";
-  if (!(jpeg ? Decode_JPEG_Sample(frame) : Copy_Raw_Sample(frame))) {
+  // A slot past the end of the file holds no stream that failed to read: the operator was told
+  // at the opening where the recording ends, and its frames show as corrupt without a word.
+  if (m_Sample_Past_End) {
+    Paint_Corrupt_Frame(frame);
+  } else if (!(jpeg ? Decode_JPEG_Sample(frame) : Copy_Raw_Sample(frame))) {
     Trace("*bres = false, Read_RGB_sample, FNum = ", FNum);
     Paint_Corrupt_Frame(frame);
   }

@@ -293,6 +293,15 @@ void Frm_kanot_2::Open_multi_file(const std::string& path) {
       }
       Set_slider_range(1, fields);
     }
+    // A file that ends inside its frames (a capture or a copy interrupted) is shown as far as it
+    // goes, and the operator is told once where it ends; the file itself is left as it is.
+    if (handler.Whole_Frames() < handler.Num_Frames()) {
+      MsgBox(path + "\r\nThe recording ends after field " +
+             Frame_Number_Text(handler.Last_Whole_Field()) + ": the file holds " +
+             std::to_string(handler.Whole_Frames()) + " whole frames of the " +
+             std::to_string(handler.Num_Frames()) +
+             " its header names. The fields after it show no picture and take no time.");
+    }
     Set_slider_value(Slider_min());
     Set_text("Lbl_Frame_size", std::to_string(g_Pict_Width) + "*" + std::to_string(g_Pict_Height) +
                                    (turned ? "R" : ""));

@@ -155,7 +155,8 @@ void Auto_Detect(bool Continue) {
       ~End_Run() { g_Auto_Detect_Running = false; }
     } end_run;
     const int serial = g_Recording_Serial;
-    const int32_t last = std::min(file->Num_fields(), Max_Field_Number);
+    // No finish lies past the end of the file: those fields take no time.
+    const int32_t last = std::min({file->Num_fields(), file->Last_Whole_Field(), Max_Field_Number});
     for (int32_t field = start; field <= last; ++field) {
       m_Auto_Detect_Field = static_cast<int16_t>(field);
       g_Viewer_window->Set_slider_value(field);

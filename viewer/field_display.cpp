@@ -159,6 +159,16 @@ bool Update_Frame_Time() {
     Viewer_window* window = g_Viewer_window;
     cls_VideoFile_handler* file = Open_Recording();
     if (!window || !file) return;
+    // A slot past the end of the file was never read: its capture fields are none, and a time
+    // worked out from them would lie before the start. The field shows no time at all, since
+    // the previous field's would read as its own.
+    m_Current_Field_Past_End = file->Sample_Past_End();
+    if (m_Current_Field_Past_End) {
+      m_Current_Field_Timed = timed = false;
+      window->Set_text("lbl_elapsed_time", "");
+      window->Set_text("Lbl_delta_time", "");
+      return;
+    }
     Frame_Time_Sample sample;
     sample.Start_HDMI_events = file->Start_HDMI_events(1);
     sample.Capture_HDMI_events = file->Capture_HDMI_events();

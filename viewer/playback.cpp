@@ -70,7 +70,8 @@ Play_End Play_Frames(const Play_Target& target) {
   Viewer_window& w = *target.window;
   cls_VideoFile_handler& video = *g_Video_File;
   const int32_t start_tick = Get_Time_Mill();
-  const int16_t n = CInt(static_cast<double>(video.Num_Frames()));
+  // Playback ends with the recording: a file cut short ends before the frames its header names.
+  const int16_t n = CInt(static_cast<double>(std::min(video.Num_Frames(), video.Whole_Frames())));
   // Nine blanks sort below every time text, so the first frame never trips the timing check.
   w.Set_text("lbl_elapsed_time", std::string(9, ' '));
   for (int32_t c = 1; c <= n; ++c) {

@@ -228,6 +228,13 @@ std::string Recording_Gone_Text(const cls_VideoFile_handler& file,
 bool Field_Timed_Or_Said(const std::string& taken_for) {
   if (m_Current_Field_Timed) return true;
   const std::string field = g_Viewer_window ? g_Viewer_window->Text("Lbl_frameno") : std::string();
+  if (m_Current_Field_Past_End && g_Video_File) {
+    MsgBox("Field " + field + " lies past the end of the recording: its file ends after field " +
+               Frame_Number_Text(g_Video_File->Last_Whole_Field()) + ". No time was taken for " +
+               taken_for + ".",
+           vbOKOnly + vbExclamation);
+    return false;
+  }
   MsgBox("Field " + field + " is damaged: its capture time cannot be read. No time was taken for " +
              taken_for + "; take it on a field next to it.",
          vbOKOnly + vbExclamation);

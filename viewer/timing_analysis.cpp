@@ -47,13 +47,20 @@ void Print_At(QPainter& painter, double x, double y, const QString& text) {
   painter.drawText(QPointF(x, y + metrics.ascent()), text);
 }
 
+// The last field on the slider that can give a time: none past the end of a file cut short.
+int32_t Last_Timed_Field() {
+  return std::min(g_Viewer_window->Slider_max(), g_Video_File->Last_Whole_Field());
+}
+
 }  // namespace
 
 int32_t Timing_Histogram::Largest() const { return *std::max_element(Bins.begin(), Bins.end()); }
 
 Timing_Histogram Count_Capture_Deltas(cls_VideoFile_handler& file) {
   Timing_Histogram histogram;
-  const int32_t frames = std::min<int32_t>(file.Num_Frames(), std::numeric_limits<int16_t>::max());
+  // The slots past the end of a file cut short hold no capture fields to count.
+  const int32_t frames =
+      std::min<int32_t>(file.Whole_Frames(), std::numeric_limits<int16_t>::max());
   for (int32_t f = 1; f <= frames; ++f) {
     file.Read_RGB_sample(static_cast<int16_t>(f), false);
     ++histogram.Slots;
@@ -147,7 +154,7 @@ void Timing_Analyze() {
 void Timing_Method_Analyze() {
   Trapped("item_timing_method_Click of Form frm_kanot_2", [] {
     if (!g_Viewer_window || !Open_File()) return;
-    const int32_t last = g_Viewer_window->Slider_max();
+    const int32_t last = Last_Timed_Field();
     for (int32_t field = g_Viewer_window->Slider_min(); field <= last; field += 2) {
       g_Viewer_window->Set_slider_value(field);
       Slider_play_Scroll();
@@ -168,7 +175,7 @@ void Timing_Increment_analyze() {
     g_Viewer_window->Set_slider_value(first);
     Slider_play_Scroll();
     int64_t a = m_Frame_Time.m_Elapsed_Mill;
-    const int32_t last = g_Viewer_window->Slider_max();
+    const int32_t last = Last_Timed_Field();
     for (int32_t field = first + 1; field <= last; ++field) {
       g_Viewer_window->Set_slider_value(field);
       Slider_play_Scroll();

@@ -30,7 +30,8 @@ inline bool g_Main_Activated = false;
 void Slider_play_Scroll();
 // Shows the elapsed and delta time of the field on screen, worked out from the frame slot read
 // last. False when that slot is damaged after all: its capture fields give no time (a sum beyond
-// 32 bits). Both labels then keep their text, nothing is reported, and the caller shows the
+// 32 bits); both labels then keep their text. False too when it lies past the end of the
+// recording; both labels are then emptied. Nothing is reported, and the caller shows the
 // corrupt-frame picture.
 bool Update_Frame_Time();
 void P_Large_refresh();
@@ -52,6 +53,9 @@ inline int32_t m_Current_Time_Mill = 0;
 // Whether the field on screen gave a time: a damaged slot's capture fields give none, and the
 // time above is then still the previous field's, which no lane may be given.
 inline bool m_Current_Field_Timed = true;
+// The field on screen lies past the end of the recording (its file ends before it): it gave no
+// time either.
+inline bool m_Current_Field_Past_End = false;
 int32_t Get_Elapsed_HDMI_events_mill();
 int32_t Get_Elapsed_Rounded_mill();
 // Sounds the system beep; counted, so tests can see it.

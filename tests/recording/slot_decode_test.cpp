@@ -17,6 +17,7 @@
 #include "tests/recording/failing_reads.h"
 #include "tests/recording/scratch_folder.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace zv {
 namespace {
@@ -188,12 +189,13 @@ TEST_F(Slot_Decode, DamagedSlotsShowTheCorruptFrameAndTheNextGoodFrameDecodes) {
          s.payload.resize(s.payload.size() / 2);
        },
        false},
+      // The opening tells where such a file ends; its frames past the end say nothing more.
       {"slot cut by the end of the file",
        [](auto& r) {
          r.frame_slots.resize(2);
          r.truncate_to = static_cast<size_t>(r.Slot_Offset(2) + r.Sample_Size() / 2);
        },
-       true},
+       false},
       // The area descriptor (bytes 44 to 53): dimensions, element count, lower bound.
       {"area of two dimensions", [](auto& r) { r.frame_slots[1].area_dimensions = 2; }, true},
       {"area from element 0", [](auto& r) { r.frame_slots[1].area_lower_bound = 0; }, true},
@@ -222,6 +224,64 @@ TEST_F(Slot_Decode, DamagedSlotsShowTheCorruptFrameAndTheNextGoodFrameDecodes) {
   // A slot beyond the recording's frames is no frame either.
   handler_.Read_RGB_sample(9, true);
   EXPECT_TRUE(Shows_Corrupt_Frame(Frame()));
+}
+
+// A file that ends inside the frames its header names (a capture or a copy interrupted), cut
+// inside a slot or exactly where one starts: the frames wholly in it decode as ever, every slot
+// from the cut on lies past the end and shows the corrupt frame without a message, and the
+// file is left as it was. A file that grows while it is open gains its frames.
+TEST_F(Slot_Decode, AFileCutInsideItsFramesReadsItsWholeFramesAndNoMore) {
+  struct Cut {
+    const char* name;
+    int whole;          // frames wholly in the file
+    int32_t into_next;  // bytes of the next slot left in the file
+  };
+  const int32_t slot = test::Make_Recording(Solid_Frames(320, 240, 6)).Sample_Size();
+  const Cut cuts[] = {
+      {"inside slot 4", 3, slot - 1},
+      {"at the start of slot 4", 3, 0},
+      {"inside slot 2", 1, 44},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    test::Recording_Builder rec = test::Make_Recording(Solid_Frames(320, 240, 6));
+    rec.truncate_to = static_cast<size_t>(rec.Slot_Offset(cut.whole + 1) + cut.into_next);
+    const std::string path = dir_ / (std::string(cut.name) + ".qv3");
+    Open(rec, std::string(cut.name) + ".qv3");
+    EXPECT_EQ(handler_.Num_Frames(), 6);
+    EXPECT_EQ(handler_.Whole_Frames(), cut.whole);
+    EXPECT_EQ(handler_.Last_Whole_Field(), 2 * cut.whole);
+    for (int frame = 1; frame <= 6; ++frame) {
+      SCOPED_TRACE(frame);
+      handler_.Read_RGB_sample(static_cast<int16_t>(frame), true);
+      const bool past_end = frame > cut.whole;
+      EXPECT_EQ(handler_.Sample_Past_End(), past_end);
+      if (past_end) {
+        EXPECT_TRUE(Shows_Corrupt_Frame(Frame()));
+      } else {
+        EXPECT_TRUE(Near(Pixel(Frame(), 5, 5), Frame_Colour(frame)));
+      }
+    }
+    EXPECT_FALSE(g_Sample_Read_Error);
+    EXPECT_TRUE(dialogs_.Prompts().empty());
+    EXPECT_TRUE(reports_.empty());
+    handler_.Close_File();
+    const std::vector<uint8_t> bytes = rec.Bytes();
+    EXPECT_EQ(test::Read_Bytes(path), std::string(bytes.begin(), bytes.end()));
+  }
+
+  test::Recording_Builder rec = test::Make_Recording(Solid_Frames(320, 240, 6));
+  const std::vector<uint8_t> whole = rec.Bytes();
+  rec.truncate_to = static_cast<size_t>(rec.Slot_Offset(4));
+  Open(rec, "growing.qv3");
+  handler_.Read_RGB_sample(5, true);
+  EXPECT_TRUE(handler_.Sample_Past_End());
+  test::Write_Bytes(dir_ / "growing.qv3", std::string(whole.begin(), whole.end()));
+  handler_.Read_RGB_sample(6, true);
+  EXPECT_FALSE(handler_.Sample_Past_End());
+  EXPECT_EQ(handler_.Whole_Frames(), 6);
+  EXPECT_TRUE(Near(Pixel(Frame(), 5, 5), Frame_Colour(6)));
+  EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(Slot_Decode, OneDamagedHeaderLeavesTheDecoderWorkingForLaterFramesAndRecordings) {

@@ -4,6 +4,7 @@
 // timing method.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include "platform/ui/key_filter.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
+#include "viewer/time_taking.h"
 
 namespace zv::test {
 namespace {
@@ -174,6 +176,70 @@ TEST_F(Field_Display_Window, ADamagedAreaDescriptorShowsTheCorruptFrameUnderItsO
   EXPECT_EQ(Picture_Corner(w), blue);
   EXPECT_FALSE(g_Sample_Read_Error);
   EXPECT_TRUE(errors.empty());
+}
+
+// A recording whose file ends inside its frames (a capture or a copy interrupted), cut inside a
+// slot or exactly where one starts, opens with one message saying after which field it ends,
+// and the opening leaves the file as it was. Play stops at that field. The whole fields show
+// and time as ever; a field past the end shows the corrupt-frame picture and no time at all
+// (never a negative one), and a lane key there takes no time, while one on the last whole field
+// does.
+TEST_F(Field_Display_Window, ARecordingCutInsideItsFramesEndsAfterItsLastWholeField) {
+  const QRgb blue = qRgb(0, 0, 255);
+  const int32_t elapsed[] = {560, 580, 640, 660, 640, 660};
+  Frm_kanot_2& w = Load_Shown();
+  auto* slider = w.findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  for (const bool inside_slot : {true, false}) {
+    SCOPED_TRACE(inside_slot ? "cut inside slot 4" : "cut where slot 4 starts");
+    Recording_Plan plan = Heat_Plan();
+    plan.frames = 6;
+    Recording_Builder rec = Make_Recording(plan);
+    rec.truncate_to =
+        static_cast<size_t>(rec.Slot_Offset(4) + (inside_slot ? rec.Sample_Size() / 2 : 0));
+    const std::string path = folder_ / (inside_slot ? "Heat7_1030.qv3" : "Heat8_1040.qv3");
+    rec.Write(path);
+    const std::string bytes = Read_Bytes(path);
+
+    dialogs.Expect_Message(path +
+                           "\r\nThe recording ends after field 0006: the file holds 3 whole "
+                           "frames of the 6 its header names. The fields after it show no picture "
+                           "and take no time.");
+    w.Handle_Open_File(path);
+    dialogs.Verify();
+    ASSERT_TRUE(g_Video_File->File_open());
+    EXPECT_EQ(Read_Bytes(path), bytes);
+    EXPECT_EQ(w.Slider_max(), 12);
+
+    QTest::mouseClick(w.findChild<QAbstractButton*>("Cmd_play"), Qt::LeftButton);
+    EXPECT_EQ(w.Slider_value(), 6);
+    EXPECT_EQ(w.Text("Lbl_frameno"), "0006");
+
+    QTest::keyClick(slider, Qt::Key_Home);
+    for (int field = 1; field <= 12; ++field) {
+      if (field > 1) QTest::keyClick(slider, Qt::Key_Right);
+      SCOPED_TRACE(field);
+      ASSERT_EQ(w.Slider_value(), field);
+      const std::string time = w.Text("lbl_elapsed_time");
+      EXPECT_EQ(time.find('-'), std::string::npos) << time;
+      EXPECT_EQ(Picture_Corner(w) == blue, field > 6);
+      EXPECT_EQ(time, field <= 6 ? Display_Mill_Time(elapsed[field - 1], false) : "");
+      if (field > 6) {
+        EXPECT_EQ(w.Text("Lbl_delta_time"), "");
+      }
+    }
+    dialogs.Expect_Message(
+        "Field 0012 lies past the end of the recording: its file ends after field 0006. No time "
+        "was taken for lane 3.");
+    QTest::keyClick(slider, Qt::Key_3);
+    dialogs.Verify();
+    EXPECT_EQ(Read_Bytes(path), bytes);
+
+    for (int field = 12; field > 6; --field) QTest::keyClick(slider, Qt::Key_Left);
+    QTest::keyClick(slider, Qt::Key_3);
+    EXPECT_EQ(Lane_Record_In_File(path, 3).value_or(LaneResult{}).Time, 660);
+    EXPECT_TRUE(errors.empty());
+  }
 }
 
 }  // namespace

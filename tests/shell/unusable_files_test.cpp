@@ -271,7 +271,8 @@ QRgb Picture_Corner(Frm_kanot_2& w) {
 // puts it, every later one is read 1000 bytes further on per slot, in the middle of a picture,
 // and its capture fields are bytes of that picture. Such a slot is a damaged one: its fields
 // show the corrupt-frame picture, and no error report comes, whatever its bytes make of the
-// time. The first frame shows as it is.
+// time. The first frame shows as it is. The file is shorter than five such slots, so the
+// opening also tells where it ends.
 TEST_F(Unusable_Files, SlotsBeyondTheirPlaceShowAsCorruptFramesWhenStepping) {
   Recording_Plan plan;
   plan.width = 320;
@@ -298,7 +299,9 @@ TEST_F(Unusable_Files, SlotsBeyondTheirPlaceShowAsCorruptFramesWhenStepping) {
   const std::string bytes = Read_Bytes(path);
 
   Frm_kanot_2& w = Load_Shown();
+  dialogs.Expect_Message_Containing(path + "\r\nThe recording ends after field 0008: ");
   w.Handle_Open_File(path);
+  dialogs.Verify();
   ASSERT_TRUE(Open());
   auto* slider = w.findChild<QSlider*>("Slider_play");
   ASSERT_NE(slider, nullptr);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 
 #include "core/settings.h"
 #include "core/ui/window_registry.h"
@@ -309,6 +310,25 @@ TEST_F(AutoDetect, ClosingTheWindowTakesTheMarkAndTheDelimiterAway) {
   EXPECT_TRUE(Auto_Detect_Form().isVisible());
   EXPECT_TRUE(window_.Checked("item_auto_detect"));
   EXPECT_EQ(delimiter(), blue);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A recording whose file ends after frame 20 of its 25: the run stops at field 40, the last
+// whole one. The bow that meets the line at field 41 lies past the end and takes no time.
+TEST_F(AutoDetect, ARunStopsWhereARecordingCutShortEnds) {
+  const std::string path = Open_Heat({40, 42}, 19, {10, 12}, 21);
+  g_Video_File->Close_File();
+  const auto size = std::filesystem::file_size(path);
+  std::filesystem::resize_file(path, Qv3_Header_Size + (size - Qv3_Header_Size) / 25 * 20);
+  g_Video_File->Open_RGB_File();
+  ASSERT_TRUE(g_Video_File->File_open());
+  Marks(1);
+  Check("Check_set_times_auto", true);
+  Click("Command_start_Auto");
+  EXPECT_EQ(m_Auto_Detect_Field, 40);
+  EXPECT_EQ(Lane_All_Heats_Array[3].GoalField, 37);
+  EXPECT_EQ(Lane_All_Heats_Array[1].GoalField, 0);
+  EXPECT_TRUE(dialogs_.Prompts().empty());
   EXPECT_TRUE(errors_.empty());
 }
 

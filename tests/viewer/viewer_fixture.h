@@ -38,6 +38,7 @@ inline void Reset_Viewer_State() {
   m_Frame_Time = {};
   m_Current_Time_Mill = 0;
   m_Current_Field_Timed = true;
+  m_Current_Field_Past_End = false;
   g_Marathon_File = false;
   g_Beep_Count = 0;
   g_Main_Activated = false;
