@@ -59,7 +59,7 @@ std::string Time_Of_Day_Text(int32_t mill) {
 }
 
 std::string Four_Digit_Year_Date(const std::string& creation_date) {
-  if (creation_date.empty() || creation_date.compare(0, 2, "20") == 0) return creation_date;
+  if (creation_date.compare(0, 2, "20") == 0) return creation_date;
   return "20" + creation_date;
 }
 

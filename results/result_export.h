@@ -38,7 +38,7 @@ struct Export_Facts {
 std::string Time_Of_Day_Text(int32_t mill);
 // The heat's start as a time of day; the empty text for a start the header does not hold.
 std::string Start_Text(const std::optional<int32_t>& mill);
-// The creation date with "20" in front unless it starts with "20"; no date stays empty.
+// The creation date with "20" in front unless it starts with "20".
 std::string Four_Digit_Year_Date(const std::string& creation_date);
 // The last capture time of day, or the empty text when the header's text is not a millisecond
 // count (a recording without the element gives its creation date here).
