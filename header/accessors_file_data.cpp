@@ -14,12 +14,14 @@ using namespace xml;
 std::string Cls_XML_header::Update_Time() const {
   return Get<Text>(*m_DOM, Anywhere("update_date"));
 }
+// Every header write stamps the header with these two: a header without them gets them, as a
+// write that failed on them would store nothing else either.
 void Cls_XML_header::Update_Time(const std::string& value) {
-  Let<Text>(*m_DOM, Anywhere("update_date"), value);
+  Let_Making<Text>(*m_DOM, "file_data", "update_date", value);
 }
 
 void Cls_XML_header::Update_Program(const std::string& value) {
-  Let<Text>(*m_DOM, Anywhere("update_program"), value);
+  Let_Making<Text>(*m_DOM, "file_data", "update_program", value);
 }
 
 int16_t Cls_XML_header::Streams_no() const { return Get<Int16>(*m_DOM, Anywhere("num_streams")); }

@@ -20,7 +20,8 @@
 // number, 6 for a number out of range. Each accessor belongs to one family: no trap (the error
 // reaches the caller), fixed fallback, skip on failure, or a document operation trapped while
 // g_Compiled is set (see header/xml_access.h). Nothing is cached: every call runs one query on
-// the document as it is at that moment, and a write never creates a missing element.
+// the document as it is at that moment, and a write never creates a missing element, but for the
+// two stamps of every header write (update_date, update_program).
 
 #include <cstdint>
 #include <memory>
@@ -170,6 +171,7 @@ class Cls_XML_header {
 
   // ==== File data (file_data). Text unless noted; no trap unless noted.
   std::string Update_Time() const;  // update_date
+  // The two writes make their element, first in file_data, when the header lacks it.
   void Update_Time(const std::string& value);
   void Update_Program(const std::string& value);  // update_program
   int16_t Streams_no() const;                     // num_streams

@@ -181,6 +181,17 @@ pugi::xml_node Select(const pugi::xml_document& doc, const Query& query,
   return found;
 }
 
+pugi::xml_node Select_Or_Make(pugi::xml_document& doc, std::string_view section,
+                              std::string_view name, std::source_location where) {
+  if (const pugi::xml_node found = Find(doc, Anywhere(name), where)) return found;
+  pugi::xml_node parent = Find(doc, Anywhere(section), where);
+  if (!parent) parent = doc.document_element();
+  if (!parent) Raise(vberr::Object_Variable_Not_Set, {}, where);
+  const pugi::xml_node made = parent.prepend_child(std::string(name).c_str());
+  if (!made) Raise(vberr::Out_Of_Memory, {}, where);
+  return made;
+}
+
 std::string Element_Text(pugi::xml_node node) {
   if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
   std::string text;

@@ -162,6 +162,19 @@ void Let(pugi::xml_document& doc, const Query& query, const typename V::type& va
   Replace_Text(Select(doc, query, where), text, where);
 }
 
+// 1a. The same write for an element that every header written must carry: a header that lacks
+// it gets it, first in the section (in the root element when the section is missing too).
+pugi::xml_node Select_Or_Make(pugi::xml_document& doc, std::string_view section,
+                              std::string_view name,
+                              std::source_location where = std::source_location::current());
+template <class V>
+void Let_Making(pugi::xml_document& doc, std::string_view section, std::string_view name,
+                const typename V::type& value,
+                std::source_location where = std::source_location::current()) {
+  const std::string text = V::Write(value);
+  Replace_Text(Select_Or_Make(doc, section, name, where), text, where);
+}
+
 // 2. Fixed fallback: any failure inside the member gives its fixed value, whatever g_Compiled
 // holds, and nothing is reported. An element that exists with an empty text gives that text.
 template <class Body, class T>

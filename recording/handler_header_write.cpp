@@ -100,7 +100,13 @@ std::string cls_VideoFile_handler::Hdr_spare1() { return Header().Hdr_spare1(); 
 
 void cls_VideoFile_handler::Hdr_spare1(const std::string& value) { Header().Hdr_spare1(value); }
 
-bool cls_VideoFile_handler::Lanes_locked() { return Header().Lanes_locked(); }
+// A header that does not say its lane marks are locked has them unlocked: a click on the picture
+// then sets no time, as on any recording whose marks were never locked.
+bool cls_VideoFile_handler::Lanes_locked() {
+  bool locked = false;
+  Caught([&] { locked = Header().Lanes_locked(); });
+  return locked;
+}
 
 void cls_VideoFile_handler::Lanes_locked(bool value) {
   Header().Lanes_locked(value);

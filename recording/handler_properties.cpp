@@ -25,6 +25,14 @@ int32_t Extra_I32(const std::array<uint8_t, 192>& extra, size_t offset) {
   return Get_I32(extra.data() + offset);
 }
 
+// The text read, or the empty text when the header does not hold it.
+template <class Read>
+std::string Text_Or_Empty(Read&& read) {
+  std::string text;
+  Caught([&] { text = read(); });
+  return text;
+}
+
 }  // namespace
 
 // ---- Header persistence.
@@ -77,13 +85,19 @@ int16_t cls_VideoFile_handler::Seconds() { return CInt(Header().Frames_no() / 25
 
 bool cls_VideoFile_handler::RGB_Rotated() { return Header().RGB_Rotated(); }
 
-std::string cls_VideoFile_handler::Creation_date() { return Header().Creation_date(); }
+// The texts below are only shown, printed and exported: a header that does not hold one has it
+// empty, for every step alike.
+std::string cls_VideoFile_handler::Creation_date() {
+  return Text_Or_Empty([&] { return Header().Creation_date(); });
+}
 
 void cls_VideoFile_handler::Creation_date(const std::string& value) {
   Header().Creation_date(value);
 }
 
-std::string cls_VideoFile_handler::Last_Capture_time() { return Header().Last_Capture_time(); }
+std::string cls_VideoFile_handler::Last_Capture_time() {
+  return Text_Or_Empty([&] { return Header().Last_Capture_time(); });
+}
 
 void cls_VideoFile_handler::Last_Capture_time(const std::string& value) {
   Header().Last_Capture_time(value);
@@ -139,7 +153,9 @@ void cls_VideoFile_handler::Lanes_reversed(bool value) { Header().Lanes_reversed
 bool cls_VideoFile_handler::Lanes_Visible() { return Header().Lanes_Visible(); }
 void cls_VideoFile_handler::Lanes_Visible(bool value) { Header().Lanes_Visible(value); }
 
-std::string cls_VideoFile_handler::Event_name() { return Header().Event_name(); }
+std::string cls_VideoFile_handler::Event_name() {
+  return Text_Or_Empty([&] { return Header().Event_name(); });
+}
 
 void cls_VideoFile_handler::Event_name(const std::string& value) {
   Header().Event_name(value);

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/error_trap.h"
 #include "core/file_utils.h"
 #include "core/formatting.h"
 #include "core/general_date.h"
@@ -80,10 +81,18 @@ std::string cls_VideoFile_handler::QV3_Properties() {
                       Int(Vb_Divide(per_frame, static_cast<double>(frame_bytes)) * 100.0))) +
                   "%");
   lines.push_back("Frames : " + Decimal(frames));
-  lines.push_back("Segments : " + Decimal(hdr.Segments_no()));
-  const bool rotated = hdr.RGB_Rotated();
+  // The statistics and notes the capture side keeps are only shown: one the header does not
+  // hold readably shows as nothing, and the others still show.
+  const auto Shown = [](const auto& read) {
+    std::string text;
+    Caught([&] { text = read(); });
+    return text;
+  };
+  lines.push_back("Segments : " + Shown([&] { return Decimal(hdr.Segments_no()); }));
+  bool rotated = false;
+  Caught([&] { rotated = hdr.RGB_Rotated(); });
   lines.push_back("Rotated : " + Bool_To_String(rotated));
-  lines.push_back("Marathon : " + hdr.Marathon_mode());
+  lines.push_back("Marathon : " + Shown([&] { return hdr.Marathon_mode(); }));
   if (rotated) {
     lines.push_back("Dimensions : " + Decimal(m_RGB_Y) + "*" + Decimal(m_RGB_X) + " Rotated");
   } else {
@@ -92,17 +101,19 @@ std::string cls_VideoFile_handler::QV3_Properties() {
   lines.push_back("Fourcc : " + m_RGB_Fourcc);
   lines.push_back("Codec : " + m_RGB_Codec);
   lines.push_back("Base Quality : " + Decimal(m_JPEG_Quality));
-  lines.push_back("Reduced Quality instances : " + Decimal(hdr.JPG_Reduced_Qual_num()));
-  lines.push_back("JPG Threshold : " + hdr.RGB_Max_Seen_size() + "/" + hdr.RGB_Comp_Threshold());
-  lines.push_back("Max JPG : " + Decimal(hdr.RGB_Compressed_max_Size()));
-  lines.push_back("Min JPG : " + Decimal(hdr.RGB_Compressed_min_Size()));
-  lines.push_back("Measured fps : " + hdr.RGB_fps());
-  lines.push_back("Interlaced : " + Bool_To_String(hdr.RGB_interlaced()));
-  lines.push_back("Capture Computer : " + hdr.Comp_Name());
-  lines.push_back("Capture property : " + hdr.Capture_property());
-  lines.push_back("Capture .exe name : " + hdr.Exe_Name());
-  lines.push_back("Phidget serial : " + hdr.Phidget_serial());
-  lines.push_back("Comment : " + hdr.File_comment1());
+  lines.push_back("Reduced Quality instances : " +
+                  Shown([&] { return Decimal(hdr.JPG_Reduced_Qual_num()); }));
+  lines.push_back("JPG Threshold : " + Shown([&] { return hdr.RGB_Max_Seen_size(); }) + "/" +
+                  Shown([&] { return hdr.RGB_Comp_Threshold(); }));
+  lines.push_back("Max JPG : " + Shown([&] { return Decimal(hdr.RGB_Compressed_max_Size()); }));
+  lines.push_back("Min JPG : " + Shown([&] { return Decimal(hdr.RGB_Compressed_min_Size()); }));
+  lines.push_back("Measured fps : " + Shown([&] { return hdr.RGB_fps(); }));
+  lines.push_back("Interlaced : " + Shown([&] { return Bool_To_String(hdr.RGB_interlaced()); }));
+  lines.push_back("Capture Computer : " + Shown([&] { return hdr.Comp_Name(); }));
+  lines.push_back("Capture property : " + Shown([&] { return hdr.Capture_property(); }));
+  lines.push_back("Capture .exe name : " + Shown([&] { return hdr.Exe_Name(); }));
+  lines.push_back("Phidget serial : " + Shown([&] { return hdr.Phidget_serial(); }));
+  lines.push_back("Comment : " + Shown([&] { return hdr.File_comment1(); }));
 
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -2,6 +2,7 @@
 // heats with their starts and start correction, and each lane's result. Every member forwards
 // to the header document; the persisting ones then write the header into the file, so a change
 // the operator made is on the disk when the member returns.
+#include "core/error_trap.h"
 #include "header/cls_xml_header.h"
 #include "platform/clock.h"
 #include "platform/vb_convert.h"
@@ -72,8 +73,11 @@ void cls_VideoFile_handler::Update_Heat_ID(int16_t heat, const std::string& id) 
   Write_XML_Header();
 }
 
+// Only exported: a heat without a comment has an empty one.
 std::string cls_VideoFile_handler::Heat_comment(int16_t heat) {
-  return Header().Heat_comment(heat);
+  std::string comment;
+  Caught([&] { comment = Header().Heat_comment(heat); });
+  return comment;
 }
 
 void cls_VideoFile_handler::Heat_comment(int16_t heat, const std::string& comment) {

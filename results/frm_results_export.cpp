@@ -46,9 +46,11 @@ Export_Facts Recording_Facts(std::vector<Result_Row> rows, const std::string& he
   facts.heat = heat;
   facts.rows = std::move(rows);
   if (!g_Video_File) return facts;
-  facts.creation_date = g_Video_File->Creation_date();
-  facts.heat_start_mill = g_Video_File->Start_local_Mill_Time(1);
-  facts.last_capture_time = g_Video_File->Last_Capture_time();
+  cls_VideoFile_handler& file = *g_Video_File;
+  facts.creation_date = file.Creation_date();
+  // A start the header does not hold as a number is written empty.
+  Caught([&] { facts.heat_start_mill = file.Start_local_Mill_Time(1); });
+  facts.last_capture_time = file.Last_Capture_time();
   return facts;
 }
 

@@ -30,6 +30,10 @@ std::string Field(std::string text) {
 
 }  // namespace
 
+std::string Start_Text(const std::optional<int32_t>& mill) {
+  return mill ? Time_Of_Day_Text(*mill) : std::string();
+}
+
 fs::path Export_File_Path(const std::string& folder, const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
       name.find('\0') != std::string::npos) {
@@ -71,11 +75,10 @@ std::string Last_Capture_Text(const std::string& last_capture_time) {
 }
 
 std::string Result_Csv_Text(const Export_Facts& facts) {
-  std::string text = Field(facts.event_name) + ";" + Field(facts.heat) + ";" +
-                     Field(Four_Digit_Year_Date(facts.creation_date)) + ";" +
-                     Time_Of_Day_Text(facts.heat_start_mill) + ";" +
-                     Last_Capture_Text(facts.last_capture_time) + ";" + Field(facts.computer_name) +
-                     "\r\n";
+  std::string text =
+      Field(facts.event_name) + ";" + Field(facts.heat) + ";" +
+      Field(Four_Digit_Year_Date(facts.creation_date)) + ";" + Start_Text(facts.heat_start_mill) +
+      ";" + Last_Capture_Text(facts.last_capture_time) + ";" + Field(facts.computer_name) + "\r\n";
   for (const Result_Row& row : facts.rows) {
     if (row.place.empty()) break;
     text += Field(row.place) + ";" + Field(row.lane) + ";" + Field(std::string(LTrim(row.time)));
@@ -120,7 +123,7 @@ void Fill_Course_Document(Class_Zevarine_result_XML& document, const Export_Fact
   document.EventName(facts.event_name);
   document.RaceType("course");
   document.Video_Initiated(Four_Digit_Year_Date(facts.creation_date));
-  document.Heat_Started(Time_Of_Day_Text(facts.heat_start_mill));
+  document.Heat_Started(Start_Text(facts.heat_start_mill));
   document.Last_Capture(Last_Capture_Text(facts.last_capture_time));
   document.lastFile("True");
   document.Create_Heat_node(course.heat_id, course.heat_comment,

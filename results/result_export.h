@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ struct Export_Facts {
   std::string event_name;
   std::string heat;  // the heat id as the window shows it
   std::string creation_date;
-  int32_t heat_start_mill = 0;    // start of heat 1, milliseconds since midnight
+  // Start of heat 1, milliseconds since midnight; nothing when the header holds none that can
+  // be read, and the start is then written empty.
+  std::optional<int32_t> heat_start_mill;
   std::string last_capture_time;  // the header's text: a millisecond count
   std::string computer_name;      // this computer (the CSV's last heading field)
   std::vector<Result_Row> rows;   // until the first row without a place
@@ -33,6 +36,8 @@ struct Export_Facts {
 
 // Time of day hh:mm:ss of a millisecond count, taken modulo 24 hours; hundredths are dropped.
 std::string Time_Of_Day_Text(int32_t mill);
+// The heat's start as a time of day; the empty text for a start the header does not hold.
+std::string Start_Text(const std::optional<int32_t>& mill);
 // The creation date with "20" in front unless it starts with "20".
 std::string Four_Digit_Year_Date(const std::string& creation_date);
 // The last capture time of day, or the empty text when the header's text is not a millisecond

@@ -75,6 +75,9 @@ std::string Megabytes(int64_t bytes) {
   return text;
 }
 
+// The lanes a heat keeps results for: 0 to 15.
+constexpr int16_t Lanes_In_Heat = 16;
+
 // What makes an opened recording one the window cannot show and time, in the words the operator
 // is told; "" when nothing does. Every value the opening reads is read here first, as the opening
 // reads it, so that a damaged one refuses the file before the window takes anything from it. The
@@ -86,7 +89,6 @@ std::string Megabytes(int64_t bytes) {
 std::string Unusable_Recording(cls_VideoFile_handler& handler) {
   if (!handler.is_Zevarine()) return std::string(Not_A_Zevarine_File);
   if (handler.Num_Frames() == 0) return std::string(No_Video_Frames);
-  const bool marathon = handler.Marathon_mode() == "y";
   struct Check {
     std::string what;
     std::function<void()> read;
@@ -99,9 +101,19 @@ std::string Unusable_Recording(cls_VideoFile_handler& handler) {
        }},
       {"The goal line switch (b_show_goalline)", [&] { handler.Show_goalline(); }},
       {"The lane flip switch (b_lanes_flipped)", [&] { handler.Lanes_flipped(); }},
-      {"The number of lanes (num_lanes)", [&] { handler.Lane_count(); }},
+      // A heat has at most the 16 lanes 0 to 15 that it keeps results for; a lane mark beyond
+      // them could be clicked but never timed.
+      {"The number of lanes (num_lanes)",
+       [&] {
+         const int16_t lanes = handler.Lane_count();
+         if (lanes < 0 || lanes > Lanes_In_Heat) Raise(vberr::Overflow);
+       }},
+      {"The start lane (start_lane)",
+       [&] {
+         const int16_t start = handler.Start_lane();
+         if (start < 0 || start >= Lanes_In_Heat) Raise(vberr::Overflow);
+       }},
   };
-  if (!marathon) checks.push_back({"The start lane (start_lane)", [&] { handler.Start_lane(); }});
   for (const Check& check : checks) {
     std::string problem = Header_Value_Problem(check.what, check.read);
     if (!problem.empty()) return problem;
@@ -111,20 +123,27 @@ std::string Unusable_Recording(cls_VideoFile_handler& handler) {
   checks = {
       {"The heat ID (heat_ID)", [&] { handler.heat_id(1); }},
       {"The heat's start (start_pc_mill)", [&] { handler.RGB_startmill(); }},
+      // The start's frame count, which times every field when frames are counted: one whose
+      // count of frames has no time in 32-bit milliseconds would leave no field timed.
+      {"The heat's start count (start_hdmi_events)",
+       [&] {
+         const int32_t events = handler.Start_HDMI_events(1);
+         if (events < 0 || events > INT32_MAX / Frame_Mill) Raise(vberr::Overflow);
+       }},
   };
-  if (!marathon) {
-    for (int16_t lane = 0; lane <= 15; ++lane) {
-      const std::string of_lane = " of lane " + std::to_string(lane);
-      checks.push_back({"The time" + of_lane + " (heat_time_mill)",
-                        [&handler, lane] { handler.Heat_time(1, lane); }});
-      checks.push_back({"The click time" + of_lane + " (click_time_mill)",
-                        [&handler, lane] { handler.Heat_Clicktime(1, lane); }});
-      // The finish field is a field number: 16 bits.
-      checks.push_back({"The finish field" + of_lane + " (goal_field)", [&handler, lane] {
-                          const int32_t field = handler.Heat_Goalfield(1, lane);
-                          if (field < INT16_MIN || field > INT16_MAX) Raise(vberr::Overflow);
-                        }});
-    }
+  // A marathon recording keeps its lanes' results as a heat does: a lane key stores into them.
+  for (int16_t lane = 0; lane <= 15; ++lane) {
+    const std::string of_lane = " of lane " + std::to_string(lane);
+    checks.push_back({"The time" + of_lane + " (heat_time_mill)",
+                      [&handler, lane] { handler.Heat_time(1, lane); }});
+    checks.push_back({"The click time" + of_lane + " (click_time_mill)",
+                      [&handler, lane] { handler.Heat_Clicktime(1, lane); }});
+    // The finish field is one of the recording's fields (0: none), which the results window
+    // and the prints show.
+    checks.push_back({"The finish field" + of_lane + " (goal_field)", [&handler, lane] {
+                        const int32_t field = handler.Heat_Goalfield(1, lane);
+                        if (field < 0 || field > handler.QV3_Num_fields()) Raise(vberr::Overflow);
+                      }});
   }
   for (const Check& check : checks) {
     std::string problem = Header_Value_Problem(check.what, check.read);

@@ -9,7 +9,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "core/error_trap.h"
 #include "core/event_log.h"
@@ -53,44 +55,52 @@ void Select_Timing(bool frame_count) {
 // capture data and every value of the time computation just made.
 void Draw_Sample_Data(cls_VideoFile_handler& file, Draw_Box& box) {
   const Frame_Time_State& t = m_Frame_Time;
-  const auto D = [](int32_t mill) { return Display_Mill_Time(mill, false); };
-  const auto N = [](int32_t value) { return std::to_string(value); };
-  const int32_t start_events = file.Start_HDMI_events(1);
+  // Each line is made on its own: a value that the header or the frame's slot does not hold
+  // readably (or a difference of two that does not fit) shows as nothing, the others still show.
+  const auto D = [](const auto& mill) {
+    return [mill] { return Display_Mill_Time(static_cast<int32_t>(mill()), false); };
+  };
+  const auto N = [](const auto& value) { return [value] { return std::to_string(value()); }; };
+  const auto Start_Events = [&file] { return file.Start_HDMI_events(1); };
   const int32_t second_field = file.QV3_Displayed_Field() == 2 ? Field_Mill : 0;
-  // The last capture time is a text in the header; read as a number as far as it is one.
-  const int32_t last_capture = CLng(Val(file.Last_Capture_time()));
-  const std::string lines[] = {
-      "Creation date = " + file.Creation_date(),
-      "Last capture = " + D(last_capture),
-      "Quality = " + N(file.QV3_Compression_Quality()),
-      "JPG size = " + N(file.QV3_JPEG_Size()),
-      "Start HDMI events = " + N(start_events),
-      "Start local = " + D(file.Start_local_Mill_Time(1)),
-      "Start mill = " + N(t.m_Start_Mill),
-      "Start mill-D = " + D(t.m_Start_Mill),
-      "Capture local = " + D(file.QV3_Capture_local()),
-      "Capture mill = " + N(t.m_Capture_Mill),
-      "Capture mill-D = " + D(t.m_Capture_Mill),
-      "Elpsd mill = " + N(t.m_Elapsed_Stamp_Mill),
-      "Elpsd mill frm = " + D(t.m_Elapsed_Stamp_Mill),
-      "Elpsd mill rounded = " + N(t.m_Elapsed_Rounded_Mill),
-      "Elpsd rnd frm = " + D(t.m_Elapsed_Rounded_Mill),
-      "Rounding mill = " + N(t.m_Rounding_Mill),
-      "Capture HDMI events = " + N(file.Capture_HDMI_events()),
-      "Elapsed HDMI events = " + N(Sub_Long(file.Capture_HDMI_events(), start_events)),
-      "HDMI events mill = " + N(t.m_HDMI_Events_Mill),
-      "HDMI events mill_d = " + D(t.m_HDMI_Events_Mill),
-      "HDMI events diff = " + N(Sub_Long(t.m_HDMI_Events_Mill, t.m_Elapsed_Stamp_Mill)),
-      "Elpsd mill frm/field = " +
-          D(Add_Long(Sub_Long(file.QV3_Capture_mill(), file.RGB_startmill()), second_field)),
-      "Capture delta = " + N(file.QV3_Capture_Delta()),
-      "HD Frame  = " + N(file.QV3_Displayed_Frame()),
-      "HD Field  = " + N(file.QV3_Displayed_Field()),
+  const std::pair<const char*, std::function<std::string()>> lines[] = {
+      {"Creation date = ", [&file] { return file.Creation_date(); }},
+      // The last capture time is a text in the header; read as a number as far as it is one.
+      {"Last capture = ", D([&file] { return CLng(Val(file.Last_Capture_time())); })},
+      {"Quality = ", N([&file] { return file.QV3_Compression_Quality(); })},
+      {"JPG size = ", N([&file] { return file.QV3_JPEG_Size(); })},
+      {"Start HDMI events = ", N(Start_Events)},
+      {"Start local = ", D([&file] { return file.Start_local_Mill_Time(1); })},
+      {"Start mill = ", N([&t] { return t.m_Start_Mill; })},
+      {"Start mill-D = ", D([&t] { return t.m_Start_Mill; })},
+      {"Capture local = ", D([&file] { return file.QV3_Capture_local(); })},
+      {"Capture mill = ", N([&t] { return t.m_Capture_Mill; })},
+      {"Capture mill-D = ", D([&t] { return t.m_Capture_Mill; })},
+      {"Elpsd mill = ", N([&t] { return t.m_Elapsed_Stamp_Mill; })},
+      {"Elpsd mill frm = ", D([&t] { return t.m_Elapsed_Stamp_Mill; })},
+      {"Elpsd mill rounded = ", N([&t] { return t.m_Elapsed_Rounded_Mill; })},
+      {"Elpsd rnd frm = ", D([&t] { return t.m_Elapsed_Rounded_Mill; })},
+      {"Rounding mill = ", N([&t] { return t.m_Rounding_Mill; })},
+      {"Capture HDMI events = ", N([&file] { return file.Capture_HDMI_events(); })},
+      {"Elapsed HDMI events = ",
+       N([&] { return Sub_Long(file.Capture_HDMI_events(), Start_Events()); })},
+      {"HDMI events mill = ", N([&t] { return t.m_HDMI_Events_Mill; })},
+      {"HDMI events mill_d = ", D([&t] { return t.m_HDMI_Events_Mill; })},
+      {"HDMI events diff = ",
+       N([&t] { return Sub_Long(t.m_HDMI_Events_Mill, t.m_Elapsed_Stamp_Mill); })},
+      {"Elpsd mill frm/field = ", D([&] {
+         return Add_Long(Sub_Long(file.QV3_Capture_mill(), file.RGB_startmill()), second_field);
+       })},
+      {"Capture delta = ", N([&file] { return file.QV3_Capture_Delta(); })},
+      {"HD Frame  = ", N([&file] { return file.QV3_Displayed_Frame(); })},
+      {"HD Field  = ", N([&file] { return file.QV3_Displayed_Field(); })},
   };
   QString text;
-  for (const std::string& line : lines) {
+  for (const auto& [name, value_text] : lines) {
+    std::string value;
+    Caught([&] { value = value_text(); });
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    text += QString::fromStdString(line);
+    text += QString::fromStdString(name + value);
   }
 
   QPainter& painter = box.Painter();

@@ -123,8 +123,6 @@ std::vector<Member> Members() {
       {"Heat_Goal_Field let", {L2 + "goal_field"}, LET(Heat_Goal_Field(1, 2, 5)), kE91},
       // File data.
       {"Update_Time get", {"//update_date"}, GET(Update_Time()), kE91},
-      {"Update_Time let", {"//update_date"}, LET(Update_Time("x")), kE91},
-      {"Update_Program let", {"//update_program"}, LET(Update_Program("x")), kE91},
       {"Streams_no get", {"//num_streams"}, GET(Streams_no()), kE91},
       {"Streams_no let", {"//num_streams"}, LET(Streams_no(2)), kE91},
       {"Frames_no get", {"//num_frames"}, GET(Frames_no()), kE91},
@@ -287,6 +285,27 @@ TEST_F(Accessor_Families, EveryMemberOnAHeaderLackingItsElement) {
       EXPECT_NE(whole.XML_string(), whole_before);
     }
   }
+}
+
+// The two stamps of every header write are the exception: a header lacking them gets them, first
+// in its file data, and a write that stores a result into such a header goes through.
+TEST_F(Accessor_Families, TheUpdateStampsAreMadeWhenTheHeaderLacksThem) {
+  Cls_XML_header builder;
+  builder.Create_Header();
+  Cls_XML_header hdr;
+  hdr.XML_string(Without(builder.XML_string(), {"//update_date", "//update_program"}));
+  ASSERT_TRUE(hdr.Parse_OK());
+  hdr.Update_Time("2024-05-08 07:06:05");
+  hdr.Update_Program("Zevarine_HDMI");
+  EXPECT_EQ(hdr.Update_Time(), "2024-05-08 07:06:05");
+  EXPECT_NE(hdr.XML_string().find("<file_data><update_program>Zevarine_HDMI</update_program>"
+                                  "<update_date>2024-05-08 07:06:05</update_date>"),
+            std::string::npos)
+      << hdr.XML_string();
+  // A second stamp replaces the first.
+  hdr.Update_Time("2024-05-08 07:06:06");
+  EXPECT_EQ(hdr.Update_Time(), "2024-05-08 07:06:06");
+  EXPECT_EQ(hdr.XML_string().find("07:06:05"), std::string::npos);
 }
 
 TEST_F(Accessor_Families, AnEmptyDocumentGivesTheSameOutcomes) {

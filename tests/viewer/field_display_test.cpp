@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <regex>
 #include <string>
 
 #include "core/event_log.h"
 #include "core/formatting.h"
 #include "core/settings.h"
 #include "platform/key_state.h"
+#include "platform/vb_error.h"
 #include "tests/support/temp_folder.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/time_taking.h"
@@ -214,16 +216,35 @@ TEST_F(Field_Display, SampleDataBeepsBelowQuality80AndDrawsItsText) {
   EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(Field_Display, AFailedDisplayIsReportedAndBlocksNoLaterOne) {
+// A capture field of the frame or a value of the header that the diagnostic text cannot read
+// shows as nothing in its line; the others still show, and nothing is reported.
+TEST_F(Field_Display, SampleDataShowsAnUnreadableValueAsNothing) {
   test::Recording_Builder rec = test::Make_Recording(Heat_Plan());
-  rec.frame_slots[1].capture_delta = 40000;  // beyond 16 bits: the diagnostic text fails
+  rec.frame_slots[1].capture_delta = 40000;  // beyond 16 bits
+  rec.xml = std::regex_replace(rec.xml, std::regex("<creation_date>[^<]*</creation_date>"), "");
+  rec.xml =
+      std::regex_replace(rec.xml, std::regex("<last_capture_time>[^<]*</last_capture_time>"), "");
+  rec.xml = std::regex_replace(rec.xml, std::regex("<start_local_mill>[^<]*</start_local_mill>"),
+                               "<start_local_mill>morning</start_local_mill>");
   Open(rec);
   window_.Set_checked("item_display_sample_data", true);
+  Show(3);
+  EXPECT_EQ(window_.Box().Picture().pixel(0, 6), qRgb(0, 0, 255));
+  EXPECT_EQ(window_.Text("Lbl_frameno"), "0003");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Field_Display, AFailedDisplayIsReportedAndBlocksNoLaterOne) {
+  Open(Heat_Plan());
+  bool fail = true;
+  window_.on_set_text = [&](std::string_view control) {
+    if (fail && control == "Lbl_frameno") Raise(vberr::Overflow);
+  };
   Show(3);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].number, 6);
   EXPECT_EQ(errors_[0].procedure, "Slider_play_Scroll of Form frm_kanot_2");
-  window_.Set_checked("item_display_sample_data", false);
+  fail = false;
   Show(1);
   EXPECT_EQ(window_.Text("Lbl_frameno"), "0001");
   EXPECT_EQ(errors_.size(), 1u);
