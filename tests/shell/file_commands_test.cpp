@@ -56,6 +56,18 @@ class FileCommands : public Shell_Test {
     return path.string();
   }
   bool Open() const { return g_Video_File && g_Video_File->File_open(); }
+  // Rename and Delete on a recording that is no longer where it was last known to be: each
+  // refuses plainly, naming that last place.
+  void Expect_Both_Refused_As_Gone(Frm_kanot_2& w, const std::string& last_known) {
+    const std::string said = "The recording " + last_known +
+                             " was moved to another disk or removed while it was open. Nothing "
+                             "was ";
+    dialogs.Expect_Message(said + "renamed; open it again from where it is now.");
+    w.Menu_Click("item_rename_file");
+    dialogs.Expect_Message(said + "deleted; open it again from where it is now.");
+    w.Menu_Click("item_Delete_File");
+    dialogs.Verify();
+  }
   // The names in a folder, hidden ones included.
   static std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
@@ -403,14 +415,7 @@ TEST_F(FileCommands, RenameAndDeleteRefuseARecordingRemovedWhileOpen) {
   ASSERT_TRUE(Open());
   fs::remove(path);
   Write_Bytes(path, "another program's file");
-  const std::string said = "The recording " + path +
-                           " was moved to another disk or removed while it was open. Nothing "
-                           "was ";
-  dialogs.Expect_Message(said + "renamed; open it again from where it is now.");
-  w.Menu_Click("item_rename_file");
-  dialogs.Expect_Message(said + "deleted; open it again from where it is now.");
-  w.Menu_Click("item_Delete_File");
-  dialogs.Verify();
+  Expect_Both_Refused_As_Gone(w, path);
   EXPECT_EQ(Read_Bytes(path), "another program's file");
   EXPECT_EQ(Names(folder_.path() / "rec"), std::set<std::string>{"Heat3_1.qv3"});
   EXPECT_TRUE(Open());
@@ -551,14 +556,7 @@ TEST_F(FileCommands, ARecordingRenamedAndThenRemovedIsNamedByItsLastPath) {
   activate();
   EXPECT_EQ(w.windowTitle().toStdString(), "Zevarine_free Video Replay Heat7_2.qv3");
   EXPECT_EQ(w.File_Path(), moved);
-  const std::string said = "The recording " + moved +
-                           " was moved to another disk or removed while it was open. Nothing "
-                           "was ";
-  dialogs.Expect_Message(said + "renamed; open it again from where it is now.");
-  w.Menu_Click("item_rename_file");
-  dialogs.Expect_Message(said + "deleted; open it again from where it is now.");
-  w.Menu_Click("item_Delete_File");
-  dialogs.Verify();
+  Expect_Both_Refused_As_Gone(w, moved);
   EXPECT_EQ(Read_Bytes(path), "another program's file");
   EXPECT_TRUE(errors.empty());
 }
