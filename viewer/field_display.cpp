@@ -248,6 +248,9 @@ void MouseWheel(int, int Rotation, int, int) {
 void Lbl_delta_time_Click() {
   Trapped("Lbl_delta_time_Click of Form frm_kanot_2", [] {
     if (!Open_Recording()) return;
+    // A damaged field, or one past the end of a recording cut short, gave no time of its own:
+    // what is left from the field before must not become the reference.
+    if (!m_Current_Field_Timed) return;
     m_Delta_Reference_Mill = m_Frame_Time.m_Elapsed_Mill;
     Update_Frame_Time();
   });

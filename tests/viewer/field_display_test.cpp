@@ -141,6 +141,11 @@ TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameKeepsTheLabe
     dialogs_.Verify();
     EXPECT_EQ(test::Read_Bytes(g_Video_File->File_name()), bytes);
     EXPECT_EQ(Lane_All_Heats_Array[lane].Time, lane_time);
+    // Nor does that time become the delta's reference.
+    const int32_t reference = m_Delta_Reference_Mill;
+    Lbl_delta_time_Click();
+    EXPECT_EQ(m_Delta_Reference_Mill, reference);
+    EXPECT_EQ(window_.Text("Lbl_delta_time"), delta);
     // The next good frame shows as ever, and times are taken on it.
     Show(1);
     EXPECT_EQ(window_.Text("Lbl_frameno"), "0001");
