@@ -117,6 +117,15 @@ bool Caught(Body&& body, VbError* error_out = nullptr) {
   return false;
 }
 
+// The text read() gives, or the empty text when reading it raised a run-time error: for a value
+// that is only shown, printed or exported, which shows as nothing where it cannot be read.
+template <class Read>
+std::string Text_Or_Empty(Read&& read) {
+  std::string text;
+  Caught([&] { text = read(); });
+  return text;
+}
+
 // Trapped, with the extra text made by extra() (returning a text) only when the body failed:
 // for a procedure that runs for every field and whose extra text is long. A failure while
 // making the text leaves the part made so far.

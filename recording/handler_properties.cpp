@@ -25,14 +25,6 @@ int32_t Extra_I32(const std::array<uint8_t, 192>& extra, size_t offset) {
   return Get_I32(extra.data() + offset);
 }
 
-// The text read, or the empty text when the header does not hold it.
-template <class Read>
-std::string Text_Or_Empty(Read&& read) {
-  std::string text;
-  Caught([&] { text = read(); });
-  return text;
-}
-
 }  // namespace
 
 // ---- Header persistence.

@@ -83,16 +83,11 @@ std::string cls_VideoFile_handler::QV3_Properties() {
   lines.push_back("Frames : " + Decimal(frames));
   // The statistics and notes the capture side keeps are only shown: one the header does not
   // hold readably shows as nothing, and the others still show.
-  const auto Shown = [](const auto& read) {
-    std::string text;
-    Caught([&] { text = read(); });
-    return text;
-  };
-  lines.push_back("Segments : " + Shown([&] { return Decimal(hdr.Segments_no()); }));
+  lines.push_back("Segments : " + Text_Or_Empty([&] { return Decimal(hdr.Segments_no()); }));
   bool rotated = false;
   Caught([&] { rotated = hdr.RGB_Rotated(); });
   lines.push_back("Rotated : " + Bool_To_String(rotated));
-  lines.push_back("Marathon : " + Shown([&] { return hdr.Marathon_mode(); }));
+  lines.push_back("Marathon : " + Text_Or_Empty([&] { return hdr.Marathon_mode(); }));
   if (rotated) {
     lines.push_back("Dimensions : " + Decimal(m_RGB_Y) + "*" + Decimal(m_RGB_X) + " Rotated");
   } else {
@@ -102,18 +97,21 @@ std::string cls_VideoFile_handler::QV3_Properties() {
   lines.push_back("Codec : " + m_RGB_Codec);
   lines.push_back("Base Quality : " + Decimal(m_JPEG_Quality));
   lines.push_back("Reduced Quality instances : " +
-                  Shown([&] { return Decimal(hdr.JPG_Reduced_Qual_num()); }));
-  lines.push_back("JPG Threshold : " + Shown([&] { return hdr.RGB_Max_Seen_size(); }) + "/" +
-                  Shown([&] { return hdr.RGB_Comp_Threshold(); }));
-  lines.push_back("Max JPG : " + Shown([&] { return Decimal(hdr.RGB_Compressed_max_Size()); }));
-  lines.push_back("Min JPG : " + Shown([&] { return Decimal(hdr.RGB_Compressed_min_Size()); }));
-  lines.push_back("Measured fps : " + Shown([&] { return hdr.RGB_fps(); }));
-  lines.push_back("Interlaced : " + Shown([&] { return Bool_To_String(hdr.RGB_interlaced()); }));
-  lines.push_back("Capture Computer : " + Shown([&] { return hdr.Comp_Name(); }));
-  lines.push_back("Capture property : " + Shown([&] { return hdr.Capture_property(); }));
-  lines.push_back("Capture .exe name : " + Shown([&] { return hdr.Exe_Name(); }));
-  lines.push_back("Phidget serial : " + Shown([&] { return hdr.Phidget_serial(); }));
-  lines.push_back("Comment : " + Shown([&] { return hdr.File_comment1(); }));
+                  Text_Or_Empty([&] { return Decimal(hdr.JPG_Reduced_Qual_num()); }));
+  lines.push_back("JPG Threshold : " + Text_Or_Empty([&] { return hdr.RGB_Max_Seen_size(); }) +
+                  "/" + Text_Or_Empty([&] { return hdr.RGB_Comp_Threshold(); }));
+  lines.push_back("Max JPG : " +
+                  Text_Or_Empty([&] { return Decimal(hdr.RGB_Compressed_max_Size()); }));
+  lines.push_back("Min JPG : " +
+                  Text_Or_Empty([&] { return Decimal(hdr.RGB_Compressed_min_Size()); }));
+  lines.push_back("Measured fps : " + Text_Or_Empty([&] { return hdr.RGB_fps(); }));
+  lines.push_back("Interlaced : " +
+                  Text_Or_Empty([&] { return Bool_To_String(hdr.RGB_interlaced()); }));
+  lines.push_back("Capture Computer : " + Text_Or_Empty([&] { return hdr.Comp_Name(); }));
+  lines.push_back("Capture property : " + Text_Or_Empty([&] { return hdr.Capture_property(); }));
+  lines.push_back("Capture .exe name : " + Text_Or_Empty([&] { return hdr.Exe_Name(); }));
+  lines.push_back("Phidget serial : " + Text_Or_Empty([&] { return hdr.Phidget_serial(); }));
+  lines.push_back("Comment : " + Text_Or_Empty([&] { return hdr.File_comment1(); }));
 
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -75,9 +75,7 @@ void cls_VideoFile_handler::Update_Heat_ID(int16_t heat, const std::string& id) 
 
 // Only exported: a heat without a comment has an empty one.
 std::string cls_VideoFile_handler::Heat_comment(int16_t heat) {
-  std::string comment;
-  Caught([&] { comment = Header().Heat_comment(heat); });
-  return comment;
+  return Text_Or_Empty([&] { return Header().Heat_comment(heat); });
 }
 
 void cls_VideoFile_handler::Heat_comment(int16_t heat, const std::string& comment) {

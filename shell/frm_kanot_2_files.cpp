@@ -34,7 +34,9 @@
 #include "shell/twips.h"
 #include "viewer/auto_detect.h"
 #include "viewer/canvas_box.h"
+#include "viewer/lane_result.h"
 #include "viewer/results_rows.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -75,9 +77,6 @@ std::string Megabytes(int64_t bytes) {
   return text;
 }
 
-// The lanes a heat keeps results for: 0 to 15.
-constexpr int16_t Lanes_In_Heat = 16;
-
 // What makes an opened recording one the window cannot show and time, in the words the operator
 // is told; "" when nothing does. Every value the opening reads is read here first, as the opening
 // reads it, so that a damaged one refuses the file before the window takes anything from it. The
@@ -106,12 +105,13 @@ std::string Unusable_Recording(cls_VideoFile_handler& handler) {
       {"The number of lanes (num_lanes)",
        [&] {
          const int16_t lanes = handler.Lane_count();
-         if (lanes < 0 || lanes > Lanes_In_Heat) Raise(vberr::Overflow);
+         if (lanes < 0 || static_cast<size_t>(lanes) > Lane_All_Heats_Array.size()) {
+           Raise(vberr::Overflow);
+         }
        }},
       {"The start lane (start_lane)",
        [&] {
-         const int16_t start = handler.Start_lane();
-         if (start < 0 || start >= Lanes_In_Heat) Raise(vberr::Overflow);
+         if (!Lane_Has_Record(handler.Start_lane())) Raise(vberr::Overflow);
        }},
   };
   for (const Check& check : checks) {

@@ -97,10 +97,8 @@ void Draw_Sample_Data(cls_VideoFile_handler& file, Draw_Box& box) {
   };
   QString text;
   for (const auto& [name, value_text] : lines) {
-    std::string value;
-    Caught([&] { value = value_text(); });
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    text += QString::fromStdString(name + value);
+    text += QString::fromStdString(name + Text_Or_Empty(value_text));
   }
 
   QPainter& painter = box.Painter();

@@ -198,7 +198,9 @@ void Attach_Time_Confirmed(int16_t Lane, int32_t Heat_result, bool plus_time,
 
 }  // namespace
 
-bool Lane_Has_Record(int16_t lane) { return lane >= 0 && lane <= 15; }
+bool Lane_Has_Record(int16_t lane) {
+  return lane >= 0 && static_cast<size_t>(lane) < Lane_All_Heats_Array.size();
+}
 
 bool Lane_Of_Heat(int16_t lane) {
   if (!g_Video_File || !g_Video_File->File_open()) return false;
