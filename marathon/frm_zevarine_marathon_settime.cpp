@@ -59,12 +59,18 @@ std::string Stamp(const Local_Date_Time& now) {
   return text;
 }
 
-// The main window's time display hands each field's capture time of day to the set-time window.
-void Marathon_Field_Time(int32_t local_mill, const std::string& text) {
+// The main window's time display hands each field's capture time of day to the set-time window;
+// a field that gives none (damaged, never written, past the end) leaves no time of another
+// field on show.
+void Marathon_Field_Time(std::optional<int32_t> local_mill, const std::string& text) {
   auto* settime = dynamic_cast<Frm_Zevarine_Marathon_settime*>(Loaded_Window(Form_Name));
   if (!settime) return;
+  if (!local_mill) {
+    settime->Clear_Field_Time();
+    return;
+  }
   settime->Set_Heat_Time_Text(text);
-  settime->Set_Heattime_Local_mill(local_mill);
+  settime->Set_Heattime_Local_mill(*local_mill);
   settime->Update_Elapsed_Time();
 }
 

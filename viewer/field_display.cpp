@@ -138,7 +138,11 @@ void Slider_play_Scroll() {
 
     file->Draw_RGB_Field(window->Slider_value(), window->Picture_large());
     const bool sample_data = window->Checked("item_display_sample_data");
-    if (sample_data && file->QV3_Compression_Quality() < 80) System_Beep();
+    // A quality the slot does not hold readably is shown as nothing, and says nothing either.
+    int32_t quality = 100;
+    if (sample_data && Caught([&] { quality = file->QV3_Compression_Quality(); }) && quality < 80) {
+      System_Beep();
+    }
     Update_frm_label();
     if (!Update_Frame_Time()) {
       // A slot whose capture fields give no time is a damaged frame like one whose picture
@@ -167,14 +171,28 @@ bool Update_Frame_Time() {
     Viewer_window* window = g_Viewer_window;
     cls_VideoFile_handler* file = Open_Recording();
     if (!window || !file) return;
-    // A slot past the end of the file was never read: its capture fields are none, and a time
-    // worked out from them would lie before the start. The field shows no time at all, since
-    // the previous field's would read as its own.
-    m_Current_Field_Past_End = file->Sample_Past_End();
-    if (m_Current_Field_Past_End) {
-      m_Current_Field_Timed = timed = false;
+    const bool marathon = g_Marathon_File && g_Marathon_Field_Time;
+    // A field that gives no time shows none, here and in the marathon windows: the previous
+    // field's would read as its own, and a time worked out from capture fields that are not
+    // there would lie before the start.
+    const auto show_no_time = [&] {
+      m_Current_Field_Timed = false;
       window->Set_text("lbl_elapsed_time", "");
       window->Set_text("Lbl_delta_time", "");
+      if (marathon) g_Marathon_Field_Time(std::nullopt, std::string());
+    };
+    // A slot past the end of the file was never read: its capture fields are none.
+    m_Current_Field_Past_End = file->Sample_Past_End();
+    if (m_Current_Field_Past_End) {
+      timed = false;
+      show_no_time();
+      return;
+    }
+    // A slot that was never written (a capture cut by a crash after the file had grown) holds
+    // zero bytes: the capturing computer's clock never reads 0 during a capture. Its picture is
+    // whatever its bytes give; only its time is not there.
+    if (file->QV3_Capture_mill() == 0) {
+      show_no_time();
       return;
     }
     Frame_Time_Sample sample;
@@ -184,20 +202,23 @@ bool Update_Frame_Time() {
     sample.QV3_Capture_mill = file->QV3_Capture_mill();
     sample.Field_To_Show = file->Field_To_Show();
     sample.Frame_count = window->Checked("item_timing_framecount");
-    const bool marathon = g_Marathon_File && g_Marathon_Field_Time;
     // Everything is worked out before either label changes: an overflow leaves both as they
     // were, and the time taking's time (m_Current_Time_Mill) stays the one the label shows. The
     // sums are of the slot's capture fields: one beyond 32 bits is a damaged slot, not a fault.
     std::string delta;
     int32_t local = 0;
-    m_Current_Field_Timed = timed = Caught([&] {
+    timed = Caught([&] {
       Compute_Frame_Time(sample, m_Frame_Time);
       delta = Delta_Time_Text(m_Frame_Time.m_Elapsed_Mill, m_Delta_Reference_Mill);
       if (marathon) {
         local = Add_Long(file->QV3_Capture_local(), sample.Field_To_Show == 2 ? Field_Mill : 0);
       }
     });
-    if (!timed) return;
+    if (!timed) {
+      show_no_time();
+      return;
+    }
+    m_Current_Field_Timed = true;
     window->Set_text("lbl_elapsed_time", Display_Mill_Time(m_Frame_Time.m_Elapsed_Mill, false));
     m_Current_Time_Mill = m_Frame_Time.m_Elapsed_Mill;
     window->Set_text("Lbl_delta_time", delta);

@@ -114,9 +114,7 @@ bool Outside_Lane_Confirmed(cls_VideoFile_handler& file, int16_t lane) {
   const Heat_Lanes lanes = Heat_Lanes_Of(file).value_or(Heat_Lanes{});
   const int32_t last = lanes.first + lanes.count - 1;
   std::string lanes_text;
-  if (lanes.count < 1) {
-    lanes_text = "none set";
-  } else if (lanes.count == 1) {
+  if (lanes.count == 1) {
     lanes_text = "lane " + std::to_string(lanes.first);
   } else {
     lanes_text = std::to_string(lanes.first) + " to " + std::to_string(last);
@@ -148,6 +146,10 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
     return;
   }
   if (Heat_result < Time_DSQ && !Field_Timed_Or_Said("lane " + std::to_string(Lane))) return;
+  // All sixteen records are written back with this lane's: they are taken from the recording
+  // first, so that a key changes its own lane only, whatever the array held (a marathon
+  // recording ranks nothing, and a recording opened by the marathon windows did not load it).
+  Load_All_Heats_Array_from_File(1);
   LaneResult& r = Lane_All_Heats_Array[static_cast<size_t>(Lane)];
   if (r.Time != 0 && r.Time != Time_None) {
     if (MsgBox("Override existing result?", vbOKCancel) == vbCancel) return;
@@ -205,8 +207,9 @@ bool Lane_Has_Record(int16_t lane) {
 bool Lane_Of_Heat(int16_t lane) {
   if (!g_Video_File || !g_Video_File->File_open()) return false;
   const std::optional<Heat_Lanes> lanes = Heat_Lanes_Of(*g_Video_File);
-  // A header whose lanes cannot be read tells no lane apart from another.
-  if (!lanes) return true;
+  // A header whose lanes cannot be read tells no lane apart from another, and neither does a
+  // heat whose lane count was never set (a new header's 0): its keys are the only way to time.
+  if (!lanes || lanes->count < 1) return true;
   return lane >= lanes->first && lane < lanes->first + lanes->count;
 }
 

@@ -30,7 +30,8 @@ void Attach_Time(int16_t Lane, int32_t Heat_result, bool plus_time);
 // Whether the recording has a record for the lane's result: lanes 0 to 15.
 bool Lane_Has_Record(int16_t lane);
 // Whether the lane is one of the open heat's lanes: start_lane and the num_lanes - 1 after it.
-// True also when the header's values cannot be read, since nothing then tells the lanes apart.
+// True also when the header's values cannot be read or its lane count was never set (0), since
+// nothing then tells the lanes apart.
 bool Lane_Of_Heat(int16_t lane);
 
 // g_Current_Lane := the first lane mark whose square holds the point (picture pixels), or -1.

@@ -4,6 +4,7 @@
 // in g_Viewer_window (viewer_window.h) and does nothing while none is registered.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "viewer/cls_lane.h"
@@ -29,10 +30,11 @@ inline bool g_Main_Activated = false;
 // updates Lbl_frameno and the time labels.
 void Slider_play_Scroll();
 // Shows the elapsed and delta time of the field on screen, worked out from the frame slot read
-// last. False when that slot is damaged after all: its capture fields give no time (a sum beyond
-// 32 bits); both labels then keep their text. False too when it lies past the end of the
-// recording; both labels are then emptied. Nothing is reported, and the caller shows the
-// corrupt-frame picture.
+// last. A field that gives no time empties both labels (and the marathon windows' field time)
+// and clears m_Current_Field_Timed: a slot never written (capture time 0), one past the end of
+// the recording, or a damaged one whose capture fields give no time (a sum beyond 32 bits).
+// False for the last two: nothing is reported, and the caller shows the corrupt-frame picture.
+// A slot never written keeps the picture its bytes give.
 bool Update_Frame_Time();
 void P_Large_refresh();
 void Redraw_Field();
@@ -50,8 +52,8 @@ void Update_frm_label();
 inline Frame_Time_State m_Frame_Time;
 // The time that time taking stores for a lane: the elapsed time of the field on screen.
 inline int32_t m_Current_Time_Mill = 0;
-// Whether the field on screen gave a time: a damaged slot's capture fields give none, and the
-// time above is then still the previous field's, which no lane may be given.
+// Whether the field on screen gave a time: a damaged or never written slot's capture fields give
+// none, and the time above is then still the previous field's, which no lane may be given.
 inline bool m_Current_Field_Timed = true;
 // The field on screen lies past the end of the recording (its file ends before it): it gave no
 // time either.
@@ -130,7 +132,9 @@ void append_Marathon_result(const std::string& line);
 // While a marathon recording is open the time display shows each field's capture time of day
 // (milliseconds since midnight, + 20 for the second field) instead of the race time, and hands
 // it, with the label's text, to the marathon windows through this hook, which they register.
-using Marathon_Field_Time_Hook = void (*)(int32_t local_mill, const std::string& text);
+// A field that gives no time hands nothing (no time, empty text).
+using Marathon_Field_Time_Hook = void (*)(std::optional<int32_t> local_mill,
+                                          const std::string& text);
 inline Marathon_Field_Time_Hook g_Marathon_Field_Time = nullptr;
 
 }  // namespace zv

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
+#include <functional>
 #include <pugixml.hpp>
 
 #include "core/formatting.h"
@@ -14,6 +16,7 @@
 #include "marathon/heat_plan.h"
 #include "tests/marathon/marathon_env.h"
 #include "tests/support/fake_clock.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
 namespace zv::test {
@@ -614,26 +617,106 @@ TEST_F(SetTime, TheFieldTimesGoWithTheirRecording) {
   EXPECT_TRUE(errors.empty());
 }
 
-// A field whose capture time cannot be read shows the previous field's time beside it: "Set time"
-// there stores nothing, and a field next to it is taken as ever.
-TEST_F(SetTime, ADamagedFieldTakesNoTime) {
+// A field that gives no time shows none in the set-time window either (the time of the field
+// before would read as its own), and "Set time" there stores nothing: a damaged field, one past
+// the end of a recording cut short, and a slot never written (capture time 0). A field that
+// gives a time shows it again and is taken as ever.
+TEST_F(SetTime, AFieldThatGivesNoTimeShowsNoneAndTakesNone) {
+  struct Case {
+    const char* name;
+    std::function<void(Recording_Builder&)> damage;
+    const char* opening;  // what the opening says, after the path; nullptr: nothing
+    const char* refusal;  // the start of what "Set time" on field 0005 says
+  };
+  const Case cases[] = {
+      {"overflowing event counter",
+       [](Recording_Builder& rec) {
+         // Frame 3 on: the event count x 40 passes 32 bits.
+         for (size_t k = 2; k < rec.frame_slots.size(); ++k) {
+           rec.frame_slots[k].event_counter = 53687092 + static_cast<int32_t>(k);
+         }
+       },
+       nullptr, "Field 0005 is damaged"},
+      {"cut after frame 2",
+       [](Recording_Builder& rec) { rec.truncate_to = static_cast<size_t>(rec.Slot_Offset(3)); },
+       "The recording ends after field 0004", "Field 0005 lies past the end of the recording"},
+      {"slot 3 captured at 0",
+       [](Recording_Builder& rec) {
+         rec.frame_slots[2].capture_time = 0;
+         rec.frame_slots[2].local_time = 0;
+       },
+       nullptr, "Field 0005 is damaged"},
+  };
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
   Write_Plan();
   Load_Shown();
-  Recording_Plan plan = Marathon_Recording_Plan();
-  plan.first_event_counter = 53687090;  // frame 3 on: the event count x 40 passes 32 bits
-  const std::string path = folder_ / "Marathon_Heat1_.qv3";
-  Make_Recording(plan).Write(path);
-  dialogs.Expect_Message("Created a new Marathon result file");
+  auto field_times = [this] {
+    return Label("Label_heattime")->text().toStdString() + "|" +
+           Label("Label_elapsed")->text().toStdString();
+  };
+  const std::string field_2 =
+      Display_Mill_Time(Start_1430 + 65020, false) + "|" + Display_Mill_Time(65020, false);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recording_Builder rec = Make_Recording(Marathon_Recording_Plan());
+    c.damage(rec);
+    const std::string path = folder_ / ("Marathon_Heat1_" + std::to_string(++n) + ".qv3");
+    rec.Write(path);
+    if (n == 1) dialogs.Expect_Message("Created a new Marathon result file");
+    if (c.opening) dialogs.Expect_Message_Containing(path + "\r\n" + c.opening);
+    window->Handle_Open_File(path);
+    dialogs.Verify();
+    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    Show_Field(2);
+    ASSERT_EQ(field_times(), field_2);
+    Show_Field(5);
+    EXPECT_EQ(field_times(), "|");
+    EXPECT_EQ(window->Text("lbl_elapsed_time"), "");
+    dialogs.Expect_Message_Containing(c.refusal);
+    Set_Time(std::to_string(n).c_str());
+    dialogs.Verify();
+    EXPECT_EQ(Entries().size(), static_cast<size_t>(n - 1));
+    Show_Field(2);
+    EXPECT_EQ(field_times(), field_2);
+    Set_Time(std::to_string(n).c_str());
+    ASSERT_EQ(Entries().size(), static_cast<size_t>(n));
+    EXPECT_EQ(Entries().back(), std::to_string(n) + " " + path + " 0002");
+    clock.Advance(2000);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// A lane key on a marathon recording stores its own lane's result only: the results stored
+// before (a time, a did-not-start) stay, also after the recording was closed and opened again.
+TEST_F(SetTime, ALaneKeyKeepsTheOtherLanesResults) {
+  const std::string path = Open_Marathon();
+  auto* slider = window->findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  const auto stored = [&path](int16_t lane) {
+    return Lane_Record_In_File(path, lane).value_or(LaneResult{});
+  };
+  Show_Field(3);
+  QTest::keyClick(slider, Qt::Key_3);
+  Attach_Time(5, Time_DNS, false);  // the lane popup's "Did not start"
+  const LaneResult lane_3 = stored(3);
+  ASSERT_EQ(lane_3.GoalField, 3);
+  ASSERT_EQ(stored(5).Time, Time_DNS);
+
+  window->item_close_Click();
   window->Handle_Open_File(path);
-  QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
-  Show_Field(5);
-  dialogs.Expect_Message_Containing("Field 0005 is damaged");
-  Set_Time("7");
+  Show_Field(6);
+  QTest::keyClick(slider, Qt::Key_4);
+  EXPECT_EQ(stored(4).GoalField, 6);
+  EXPECT_EQ(stored(3).Time, lane_3.Time);
+  EXPECT_EQ(stored(3).GoalField, 3);
+  EXPECT_EQ(stored(5).Time, Time_DNS);
+  // What the file holds is asked about, too.
+  dialogs.Expect_Message("Override existing result?", vbCancel);
+  QTest::keyClick(slider, Qt::Key_3);
   dialogs.Verify();
-  EXPECT_TRUE(Entries().empty());
-  Show_Field(2);
-  Set_Time("7");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"7 " + path + " 0002"});
+  EXPECT_EQ(stored(3).GoalField, 3);
   EXPECT_TRUE(errors.empty());
 }
 

@@ -16,6 +16,7 @@
 #include "core/formatting.h"
 #include "core/settings.h"
 #include "kernels/binder.h"
+#include "results/frm_results.h"
 #include "platform/ui/key_filter.h"
 #include "tests/fixtures/recording_builder.h"
 #include "tests/shell/shell_test_support.h"
@@ -239,6 +240,65 @@ TEST_F(Field_Display_Window, ARecordingCutInsideItsFramesEndsAfterItsLastWholeFi
     QTest::keyClick(slider, Qt::Key_3);
     EXPECT_EQ(Lane_Record_In_File(path, 3).value_or(LaneResult{}).Time, 660);
     EXPECT_TRUE(errors.empty());
+  }
+}
+
+// A slot that was never written (a capture cut by a crash after the file had grown: zero bytes
+// all through), or one whose capture time alone is 0, gives no time: its fields show no time at
+// all, never one before the start, and a lane key there takes none. Its picture is drawn as any
+// other: the corrupt-frame picture where there is no JPEG. The fields round it time as ever.
+TEST_F(Field_Display_Window, ASlotNeverWrittenShowsAndTakesNoTime) {
+  const QRgb blue = qRgb(0, 0, 255);
+  Frm_kanot_2& w = Load_Shown();
+  auto* slider = w.findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  const int32_t elapsed[] = {560, 580, 640, 660, 0, 0, 720, 740};
+  for (const bool whole_slot : {true, false}) {
+    SCOPED_TRACE(whole_slot ? "slot 3 all zero bytes" : "slot 3 captured at 0");
+    Recording_Plan plan = Heat_Plan();
+    plan.frames = 4;
+    Recording_Builder rec = Make_Recording(plan);
+    if (!whole_slot) rec.frame_slots[2].capture_time = 0;
+    const std::string path = folder_ / (whole_slot ? "Heat7_1030.qv3" : "Heat8_1040.qv3");
+    rec.Write(path);
+    if (whole_slot) {
+      std::string bytes = Read_Bytes(path);
+      bytes.replace(static_cast<size_t>(rec.Slot_Offset(3)), static_cast<size_t>(rec.Sample_Size()),
+                    static_cast<size_t>(rec.Sample_Size()), '\0');
+      Write_Bytes(path, bytes);
+    }
+    const std::string bytes = Read_Bytes(path);
+    w.Handle_Open_File(path);
+    ASSERT_TRUE(g_Video_File->File_open());
+
+    if (whole_slot) dialogs.Expect_Message("Failed to read JPG");
+    for (int field = 2; field <= 8; ++field) {
+      QTest::keyClick(slider, Qt::Key_Right);
+      SCOPED_TRACE(field);
+      const bool never_written = field == 5 || field == 6;
+      EXPECT_EQ(Picture_Corner(w) == blue, whole_slot && never_written);
+      EXPECT_EQ(w.Text("lbl_elapsed_time"),
+                never_written ? "" : Display_Mill_Time(elapsed[field - 1], false));
+      if (never_written) {
+        EXPECT_EQ(w.Text("Lbl_delta_time"), "");
+      }
+    }
+    dialogs.Verify();
+    for (int field = 8; field > 6; --field) QTest::keyClick(slider, Qt::Key_Left);
+    ASSERT_EQ(w.Text("Lbl_frameno"), "0006");
+    dialogs.Expect_Message(
+        "Field 0006 is damaged: its capture time cannot be read. No time was taken for lane 3; "
+        "take it on a field next to it.");
+    QTest::keyClick(slider, Qt::Key_3);
+    dialogs.Verify();
+    EXPECT_EQ(Read_Bytes(path), bytes);
+    EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "");
+
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_3);
+    EXPECT_EQ(Lane_Record_In_File(path, 3).value_or(LaneResult{}).Time, 720);
+    EXPECT_TRUE(errors.empty());
+    w.Menu_Click("item_close");
   }
 }
 

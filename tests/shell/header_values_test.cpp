@@ -288,8 +288,8 @@ const std::set<std::string> Must_Open = {"update_program",
                                          "RGB_max_seen_size",
                                          "RGB_comp_threshold"};
 
-// The table is walked in four parts, each its own test, so that they can run side by side.
-constexpr int Parts = 4;
+// The table is walked in four quarters, each its own test, so that they can run side by side.
+constexpr int Quarters = 4;
 class Header_Values_Table : public Header_Values, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Header_Values_Table, EachElementDamagedIsRefusedByNameOrWalksTheWholeRoad) {
@@ -316,7 +316,7 @@ TEST_P(Header_Values_Table, EachElementDamagedIsRefusedByNameOrWalksTheWholeRoad
 
   const std::string path = folder_ / "Heat7_1.qv3";
   int opened = 0;
-  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += Parts) {
+  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += Quarters) {
     const auto& [name, damage] = cases[i];
     SCOPED_TRACE(name + " " + damage.kind);
     Recording_Builder rec = base;
@@ -372,7 +372,7 @@ TEST_P(Header_Values_Table, EachElementDamagedIsRefusedByNameOrWalksTheWholeRoad
   EXPECT_GT(opened, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, Header_Values_Table, ::testing::Range(0, Parts));
+INSTANTIATE_TEST_SUITE_P(Quarter, Header_Values_Table, ::testing::Range(0, Quarters));
 
 // A marathon recording keeps its lanes' results as a heat does, and a lane key stores into them:
 // one whose heat lacks a lane's record is refused at opening as a heat is, naming it.

@@ -72,7 +72,10 @@ TEST_F(Lane_Keys_Window, AKeyForALaneOutsideTheHeatAsksFirst) {
       {"8", "0", Qt::Key_8, 8, "0 to 7", vbCancel},
       {"1", "3", Qt::Key_3, 3, nullptr, vbOK},
       {"1", "3", Qt::Key_4, 4, "lane 3", vbCancel},
-      {"0", "1", Qt::Key_1, 1, "none set", vbOK},
+      // A lane count never set keeps no lane out.
+      {"0", "1", Qt::Key_3, 3, nullptr, vbOK},
+      {"0", "1", Qt::Key_0, 0, nullptr, vbOK},
+      {"0", "1", Qt::Key_F12, 12, nullptr, vbOK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lane) + " of " + c.num_lanes + " from " + c.start_lane);

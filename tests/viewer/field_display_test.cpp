@@ -105,9 +105,9 @@ TEST_F(Field_Display, DeltaCountsFromTheReference) {
 }
 
 // A slot whose capture fields give no time is a damaged slot: its fields show the corrupt-frame
-// picture, with no error report, and both time labels keep their text; a lane key there takes
-// no time.
-TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameKeepsTheLabelsAndTakesNoTime) {
+// picture, with no error report, and no time (the previous field's would read as its own); a
+// lane key there takes no time.
+TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameAndNoTimeAndTakesNone) {
   const QRgb blue = qRgb(0, 0, 255);
   const auto middle = [this] {
     const QImage& picture = window_.Box().Picture();
@@ -121,18 +121,17 @@ TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameKeepsTheLabe
     window_.Set_checked("item_timing_framecount", frame_count);
     Show(2);
     const std::string elapsed = window_.Text("lbl_elapsed_time");
-    const std::string delta = window_.Text("Lbl_delta_time");
     ASSERT_FALSE(elapsed.empty());
     EXPECT_NE(middle(), blue);
     Show(5);
     EXPECT_TRUE(errors_.empty());
     EXPECT_EQ(window_.Text("Lbl_frameno"), "0005");
-    EXPECT_EQ(window_.Text("lbl_elapsed_time"), elapsed);
-    EXPECT_EQ(window_.Text("Lbl_delta_time"), delta);
+    EXPECT_EQ(window_.Text("lbl_elapsed_time"), "");
+    EXPECT_EQ(window_.Text("Lbl_delta_time"), "");
     EXPECT_EQ(middle(), blue);
     Show(6);  // the other field of the same frame
     EXPECT_EQ(middle(), blue);
-    // The time the labels still show is the previous field's: no lane is given it.
+    // The time left from the previous field is no lane's.
     const std::string bytes = test::Read_Bytes(g_Video_File->File_name());
     const int16_t lane = frame_count ? 4 : 3;
     const int32_t lane_time = Lane_All_Heats_Array[lane].Time;
@@ -145,7 +144,7 @@ TEST_F(Field_Display, ACaptureFieldThatOverflowsShowsTheCorruptFrameKeepsTheLabe
     const int32_t reference = m_Delta_Reference_Mill;
     Lbl_delta_time_Click();
     EXPECT_EQ(m_Delta_Reference_Mill, reference);
-    EXPECT_EQ(window_.Text("Lbl_delta_time"), delta);
+    EXPECT_EQ(window_.Text("Lbl_delta_time"), "");
     // The next good frame shows as ever, and times are taken on it.
     Show(1);
     EXPECT_EQ(window_.Text("Lbl_frameno"), "0001");
@@ -222,21 +221,28 @@ TEST_F(Field_Display, SampleDataBeepsBelowQuality80AndDrawsItsText) {
 }
 
 // A capture field of the frame or a value of the header that the diagnostic text cannot read
-// shows as nothing in its line; the others still show, and nothing is reported.
+// shows as nothing in its line; the others still show, nothing is reported, and a quality that
+// cannot be read does not beep. Times are taken there as ever.
 TEST_F(Field_Display, SampleDataShowsAnUnreadableValueAsNothing) {
   test::Recording_Builder rec = test::Make_Recording(Heat_Plan());
   rec.frame_slots[1].capture_delta = 40000;  // beyond 16 bits
+  rec.frame_slots[1].jpeg_quality = 100000;  // beyond 16 bits
   rec.xml = std::regex_replace(rec.xml, std::regex("<creation_date>[^<]*</creation_date>"), "");
   rec.xml =
       std::regex_replace(rec.xml, std::regex("<last_capture_time>[^<]*</last_capture_time>"), "");
   rec.xml = std::regex_replace(rec.xml, std::regex("<start_local_mill>[^<]*</start_local_mill>"),
                                "<start_local_mill>morning</start_local_mill>");
-  Open(rec);
+  const std::string path = Open(rec);
   window_.Set_checked("item_display_sample_data", true);
-  Show(3);
-  EXPECT_EQ(window_.Box().Picture().pixel(0, 6), qRgb(0, 0, 255));
-  EXPECT_EQ(window_.Text("Lbl_frameno"), "0003");
-  EXPECT_TRUE(errors_.empty());
+  for (const int field : {3, 4}) {
+    Show(field);
+    EXPECT_EQ(window_.Box().Picture().pixel(0, 6), qRgb(0, 0, 255));
+    EXPECT_EQ(window_.Text("Lbl_frameno"), Frame_Number_Text(field));
+  }
+  Attach_Time(3, 0, false);
+  EXPECT_EQ(Lane_Record_In_File(path, 3).value_or(LaneResult{}).Time, 660);
+  EXPECT_EQ(g_Beep_Count, 0);
+  EXPECT_TRUE(errors_.empty()) << errors_[0].procedure;
 }
 
 TEST_F(Field_Display, AFailedDisplayIsReportedAndBlocksNoLaterOne) {
