@@ -24,6 +24,7 @@
 #include "recording/video_file.h"
 #include "shell/frm_kanot_2.h"
 #include "shell/twips.h"
+#include "viewer/frame_time.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -71,6 +72,14 @@ std::optional<int32_t> Point_Of(const QLabel* label) {
   const std::string text = label->text().toStdString();
   if (text.empty()) return std::nullopt;
   return CLng(text);
+}
+
+// Fields from..to lie past the end of a recording cut short, whose file ends after field `ends`.
+std::string Past_End_Text(int32_t from, int32_t to, int32_t ends) {
+  const std::string where =
+      " past the end of the recording: its file ends after field " + Frame_Number_Text(ends) + ".";
+  if (from == to) return "Field " + Frame_Number_Text(from) + " lies" + where;
+  return "Fields " + Frame_Number_Text(from) + " to " + Frame_Number_Text(to) + " lie" + where;
 }
 
 }  // namespace
@@ -161,6 +170,15 @@ void Frm_export::Cmd_export_Click() {
     const int32_t first = std::max<int32_t>(*in_point, 1);
     const int32_t last = std::min<int32_t>(*out_point, g_Video_File->Num_fields());
     if (first > last) return;
+    // A recording cut short holds no picture past its last whole frame: a file named as such a
+    // field would hold the corrupt-frame picture. Only the whole fields are written.
+    const int32_t file_ends = g_Video_File->Last_Whole_Field();
+    if (first > file_ends) {
+      MsgBox(Past_End_Text(first, first, file_ends) + " Nothing was exported.",
+             vbOKOnly + vbExclamation);
+      return;
+    }
+    const int32_t last_whole = std::min(last, file_ends);
 
     // The heat from the file's own name: a "Heat" in a folder name above it says nothing.
     const std::string heat =
@@ -176,7 +194,7 @@ void Frm_export::Cmd_export_Click() {
 
     std::vector<fs::path> files;
     fs::path first_taken;
-    for (int32_t i = first; i <= last; ++i) {
+    for (int32_t i = first; i <= last_whole; ++i) {
       const std::string name = Export_File_Name(heat, i);
       if (fs::path(name).filename() != fs::path(name) || name.find('\0') != std::string::npos) {
         MsgBox("\"" + name + "\" is not a file name of the chosen folder! Nothing was exported.",
@@ -194,7 +212,7 @@ void Frm_export::Cmd_export_Click() {
       return;
     }
 
-    for (int32_t i = first; i <= last; ++i) {
+    for (int32_t i = first; i <= last_whole; ++i) {
       const std::string file = files[static_cast<size_t>(i - first)].string();
       main->Set_slider_value(i);
       Slider_play_Scroll();
@@ -205,6 +223,11 @@ void Frm_export::Cmd_export_Click() {
             vbOKOnly + vbExclamation);
         return;
       }
+    }
+    if (last_whole < last) {
+      MsgBox(Past_End_Text(last_whole + 1, last, file_ends) +
+                 (last_whole + 1 == last ? " It was" : " They were") + " not exported.",
+             vbOKOnly + vbExclamation);
     }
   });
 }

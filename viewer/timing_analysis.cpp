@@ -135,8 +135,13 @@ void Timing_Analyze() {
     report.File_Name = file->File_name();
     report.CPU_Info = file->Computer_name() + " " + file->Computer_CPUInfo();
     const std::string frame_size = g_Viewer_window ? g_Viewer_window->Text("Lbl_Frame_size") : "";
-    report.File_Info =
-        std::to_string(file->QV3_Num_Frames()) + " frames, " + frame_size + " pixels";
+    // The frames the file holds: a recording cut short holds fewer than its header names.
+    std::string frames = std::to_string(file->QV3_Num_Frames()) + " frames";
+    if (file->Whole_Frames() < file->Num_Frames()) {
+      frames = std::to_string(file->Whole_Frames()) + " frames (its header names " +
+               std::to_string(file->QV3_Num_Frames()) + ")";
+    }
+    report.File_Info = frames + ", " + frame_size + " pixels";
     report.Capture_Info = file->Capture_Info();
     report.Bitness = "CPU: " + file->CPU_bitness() + " OS:" + file->OS_bitness();
     report.Print_Data = "Report at: " + Now_General_Date_Time_Text() + " by " + g_Product_Title +

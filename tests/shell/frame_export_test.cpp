@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -94,17 +95,28 @@ class Frame_Export : public Shell_Test {
   }
 
   // Heat7_final.qv3: eight interlaced frames of 160 x 120, each one colour; opened in the shown
-  // window with the export window shown.
-  Frm_kanot_2& Open_With_Export_Window() {
+  // window with the export window shown. Fewer whole frames cut the file inside the frame after
+  // them, as a capture interrupted leaves it.
+  Frm_kanot_2& Open_With_Export_Window(int whole_frames = 8) {
     Recording_Plan plan;
     plan.width = 160;
     plan.height = 120;
     plan.frames = 8;
     plan.picture = [](int k) { return Rgb_Picture::Solid(160, 120, Frame_Colour(k)); };
     const std::string path = folder_ / "Heat7_final.qv3";
-    Make_Recording(plan).Write(path);
+    Recording_Builder rec = Make_Recording(plan);
+    if (whole_frames < plan.frames) {
+      rec.truncate_to =
+          static_cast<size_t>(rec.Slot_Offset(whole_frames + 1) + rec.Sample_Size() / 2);
+      char ends[48];
+      std::snprintf(ends, sizeof ends,
+                    "\r\nThe recording ends after field %04d: ", 2 * whole_frames);
+      dialogs.Expect_Message_Containing(ends);
+    }
+    rec.Write(path);
     Frm_kanot_2& w = Load_Shown();
     w.Handle_Open_File(path);
+    dialogs.Verify();
     EXPECT_TRUE(g_Video_File->File_open());
     w.Item("item_export_form")->trigger();
     form_ = Loaded_Window("Frm_export");
@@ -248,6 +260,70 @@ TEST_F(Frame_Export, RefusalsAndTheEndsOfTheRange) {
   dialogs.Expect_Message("No file open!");
   Click("Cmd_export");
   EXPECT_TRUE(Names(out_).empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+// A recording cut short after field 0010 (five whole frames of eight): a range that runs past
+// its end writes the whole fields' files only and then says once which fields it left out; a
+// range that starts past the end is refused before the folder is asked for, and writes nothing.
+// No file is ever named for a field the recording does not hold.
+TEST_F(Frame_Export, PastTheEndOfARecordingCutShortNothingIsWritten) {
+  struct Case {
+    int in, out;
+    std::set<std::string> written;
+    std::string message;  // after the export, or instead of it; empty: none
+  };
+  const Case cases[] = {
+      {8,
+       14,
+       {"Heat7_0008.jpg", "Heat7_0009.jpg", "Heat7_0010.jpg"},
+       "Fields 0011 to 0014 lie past the end of the recording: its file ends after field 0010. "
+       "They were not exported."},
+      // The out point at the top of the field range ends at the header's last field.
+      {10,
+       32767,
+       {"Heat7_0010.jpg"},
+       "Fields 0011 to 0016 lie past the end of the recording: its file ends after field 0010. "
+       "They were not exported."},
+      {9,
+       11,
+       {"Heat7_0009.jpg", "Heat7_0010.jpg"},
+       "Field 0011 lies past the end of the recording: its file ends after field 0010. It was "
+       "not exported."},
+      {9, 10, {"Heat7_0009.jpg", "Heat7_0010.jpg"}, ""},
+      {11,
+       14,
+       {},
+       "Field 0011 lies past the end of the recording: its file ends after field 0010. Nothing "
+       "was exported."},
+  };
+  Frm_kanot_2& w = Open_With_Export_Window(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.in) + " to " + std::to_string(c.out));
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    dialogs.Reset();
+    Label("Lbl_inpoint")->setText(QString::number(c.in));
+    Label("Lbl_outpoint")->setText(QString::number(c.out));
+    const bool refused = c.written.empty();
+    if (!refused) dialogs.Expect_Folder(out_.string());
+    if (!c.message.empty()) dialogs.Expect_Message(c.message);
+    Click("Cmd_export");
+    dialogs.Verify();
+    EXPECT_EQ(Names(out_), c.written);
+    // The window stays at the last field written.
+    if (!refused) {
+      EXPECT_EQ(w.Text("Lbl_frameno"), c.written.rbegin()->substr(6, 4));
+    }
+    if (!c.message.empty()) {
+      EXPECT_EQ(dialogs.Prompts().back().buttons, vbOKOnly + vbExclamation);
+    }
+    for (const std::string& name : c.written) {
+      const std::optional<Decoded> picture = Decode(out_ / name);
+      ASSERT_TRUE(picture.has_value()) << name;
+      EXPECT_GT(Share_Of(*picture, Field_Colour(std::stoi(name.substr(6, 4)))), 0.8) << name;
+    }
+  }
   EXPECT_TRUE(errors.empty());
 }
 

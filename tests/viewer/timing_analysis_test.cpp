@@ -140,6 +140,18 @@ TEST_F(TimingAnalysis, RegularRecordingAllInOneBinAndNothingReported) {
   EXPECT_EQ(Bar_Top(Picture(), 160), 0);
 }
 
+// A recording cut short inside its sixth frame: the report counts the five frames its file
+// holds, and says that its header names more.
+TEST_F(TimingAnalysis, ACutRecordingReportsTheFramesItsFileHolds) {
+  Recording_Builder rec = Make_Recording(Plan(8));
+  rec.truncate_to = static_cast<size_t>(rec.Slot_Offset(6) + rec.Sample_Size() / 2);
+  Open(rec);
+  window_.Set_text("Lbl_Frame_size", "64*48");
+  Timing_Analyze();
+  EXPECT_EQ(Caption("Label_File_info"), "5 frames (its header names 8), 64*48 pixels");
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(TimingAnalysis, NoRecordingBeepsAndShowsNothing) {
   g_Video_File->Close_File();
   const int beeps = g_Beep_Count;
