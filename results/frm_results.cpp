@@ -400,6 +400,7 @@ void Frm_results::Clear_Heat_Data() {
     End_Hold();
     g_Heat_Start_Correction = 0;
     Display_Compensate_Mill();
+    // A start of 0, shown as such: no recording's missing start stays behind.
     orig_Start_Local_Time_ = 0;
     Corrected_Start_Local_Time_ = 0;
     Display_Original_Start_Time();

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,12 @@ class Frm_results : public QMainWindow, public Results_rows {
   void Clear_Results() override;
 
   // ---- Public variables.
-  int32_t orig_Start_Local_Time() const { return orig_Start_Local_Time_; }
-  void orig_Start_Local_Time(int32_t value) { orig_Start_Local_Time_ = value; }
+  // The heat's start as a time of day; 0 while the recording has none that can be read.
+  int32_t orig_Start_Local_Time() const { return orig_Start_Local_Time_.value_or(0); }
+  // Nothing: the recording's start cannot be read. Both start times then show empty boxes, and
+  // the correction cannot be changed until a start is set again.
+  void orig_Start_Local_Time(std::optional<int32_t> value) { orig_Start_Local_Time_ = value; }
+  bool Start_Known() const { return orig_Start_Local_Time_.has_value(); }
   int32_t Corrected_Start_Local_Time() const { return Corrected_Start_Local_Time_; }
   void Corrected_Start_Local_Time(int32_t value) { Corrected_Start_Local_Time_ = value; }
   int16_t m_Index() const { return m_Index_; }
@@ -122,11 +127,12 @@ class Frm_results : public QMainWindow, public Results_rows {
   // that did not reach the file is reported, and the correction in memory, in the header
   // document and in the boxes goes back to what the file holds.
   void Update_File_With_Time_Correction();
-  // The stored start in the boxes Lbl_hms. The opening of a recording calls it, which also ends
-  // a hold of a correction button begun on the recording before.
+  // The stored start in the boxes Lbl_hms, or empty boxes and no unit picked while there is no
+  // start; the correction buttons are enabled only with a start. The opening of a recording
+  // calls it, which also ends a hold of a correction button begun on the recording before.
   void Display_Original_Start_Time();
   // Corrected_Start_Local_Time = the start plus the correction, within the day, in the boxes
-  // Lbl_hms_corrected.
+  // Lbl_hms_corrected; without a start 0, and the boxes empty.
   void Display_Corrected_Start_Time();
 
   // The correction's event handlers, as the controls' mouse events reach them.
@@ -203,7 +209,7 @@ class Frm_results : public QMainWindow, public Results_rows {
   QPushButton* Cmd_export_ = nullptr;
   QMenu* menu_debug_ = nullptr;
 
-  int32_t orig_Start_Local_Time_ = 0;
+  std::optional<int32_t> orig_Start_Local_Time_ = 0;
   int32_t Corrected_Start_Local_Time_ = 0;
   int16_t m_Index_ = 0;
   std::string m_Result_Heat_Letter_;

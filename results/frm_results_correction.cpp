@@ -9,6 +9,9 @@
 // other event are handled as they come, and the release ends the hold. Closing the recording,
 // opening one or closing the window ends a hold without writing, so a correction only ever
 // reaches the recording it was pressed on.
+//
+// A recording whose start cannot be read has no start to show or to correct: both start times
+// show empty boxes, and the unit, the buttons and the reset change nothing while it is open.
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -292,14 +295,26 @@ bool Frm_results::Correction_Event(QObject* watched, QEvent* event) {
 void Frm_results::Display_Original_Start_Time() {
   Trapped("Display_Original_Start_Time of Form Frm_results", [&] {
     End_Hold();
-    Show_In_Boxes(Lbl_hms_, orig_Start_Local_Time_);
+    if (orig_Start_Local_Time_) {
+      Show_In_Boxes(Lbl_hms_, *orig_Start_Local_Time_);
+    } else {
+      // A start that cannot be read is none: "00" would be a start at midnight.
+      for (QLabel* box : Lbl_hms_) box->clear();
+      Deselect_Correction_Items();
+    }
+    for (QPushButton* button : Cmd_time_) button->setEnabled(Start_Known());
   });
 }
 
 void Frm_results::Display_Corrected_Start_Time() {
   Trapped("Display_Corrected_Start_Time of Form Frm_results", [&] {
+    if (!orig_Start_Local_Time_) {
+      Corrected_Start_Local_Time_ = 0;
+      for (QLabel* box : Lbl_hms_corrected_) box->clear();
+      return;
+    }
     Corrected_Start_Local_Time_ =
-        Within_Day(static_cast<int64_t>(orig_Start_Local_Time_) + g_Heat_Start_Correction);
+        Within_Day(static_cast<int64_t>(*orig_Start_Local_Time_) + g_Heat_Start_Correction);
     Show_In_Boxes(Lbl_hms_corrected_, Corrected_Start_Local_Time_);
   });
 }
@@ -336,7 +351,7 @@ void Frm_results::Deselect_Correction_Items() {
 
 void Frm_results::Lbl_hms_correction_Click(int index) {
   Trapped("Lbl_hms_correction_Click of Form Frm_results", [&] {
-    if (!Recording_Open()) return;
+    if (!Recording_Open() || !Start_Known()) return;
     if (index < 0 || index > 3) Raise(vberr::Subscript_Out_Of_Range);
     Deselect_Correction_Items();
     Set_Background(Lbl_hms_correction_[static_cast<size_t>(index)], Highlight);
@@ -347,7 +362,7 @@ void Frm_results::Lbl_hms_correction_Click(int index) {
 void Frm_results::Lbl_hms_correction_MouseDown(int index, Qt::MouseButton button) {
   Trapped("Lbl_hms_correction_MouseDown of Form Frm_results", [&] {
     (void)index;
-    if (button != Qt::RightButton || !Recording_Open()) return;
+    if (button != Qt::RightButton || !Recording_Open() || !Start_Known()) return;
     if (Unwritable_Said()) return;
     End_Hold();
     Deselect_Correction_Items();
@@ -375,7 +390,7 @@ void Frm_results::Step_Correction() {
 
 void Frm_results::Cmd_time_MouseDown(int index) {
   Trapped("Cmd_time_MouseDown of Form Frm_results", [&] {
-    if (m_Button_Held_ || !Recording_Open()) return;
+    if (m_Button_Held_ || !Recording_Open() || !Start_Known()) return;
     if (Unwritable_Said()) return;
     m_Button_Held_ = true;
     m_Held_Button_ = index;

@@ -230,11 +230,12 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
 
     Set_text("Label_heatID", handler.heat_id(1));
     Control("Label_heatID")->setToolTip(QString::fromStdString(handler.File_name()));
-    // The start's time of day is only shown: one that cannot be read shows as none.
+    // The start's time of day is only shown: one that cannot be read shows as none, here and in
+    // the results window, which then has no start to correct.
     std::optional<int32_t> local_start;
     Caught([&] { local_start = handler.Start_local_Mill_Time(1); });
     Set_text("Label_start_time", local_start ? " " + Clock_Text(*local_start) : std::string());
-    Form<Frm_results>().orig_Start_Local_Time(local_start.value_or(0));
+    Form<Frm_results>().orig_Start_Local_Time(local_start);
     if (!g_Marathon_File) {
       Complete_Result_Array();
       Form<Frm_results>().Display_Original_Start_Time();

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -588,6 +590,71 @@ TEST_F(Start_Correction_Test, AnyStoredCorrectionShowsAndStepsSoundly) {
     }
     EXPECT_TRUE(errors.empty());
   }
+}
+
+// A recording whose heat start cannot be read has no start to show or to correct: both start
+// times stay empty, the stored correction still shows, and a picked unit, a held button and the
+// reset change nothing in the file or on screen, without a word. Closing shows "00" as always,
+// and the next recording whose start reads shows it and takes a correction.
+TEST_F(Start_Correction_Test, ARecordingWithoutAReadableStartHasNoneToCorrect) {
+  const std::optional<std::string> starts[] = {"x7", "", std::nullopt};
+  const std::string no_boxes = "   ";
+  std::string path;
+  int n = 0;
+  for (const std::optional<std::string>& start : starts) {
+    SCOPED_TRACE(start ? "start \"" + *start + "\"" : std::string("no start element"));
+    test::Recording_Plan plan;
+    plan.width = 96;
+    plan.height = 72;
+    plan.frames = 12;
+    plan.header.start_local_mill = start.value_or("");
+    test::Recording_Builder rec = test::Make_Recording(plan);
+    if (!start) {
+      rec.xml =
+          std::regex_replace(rec.xml, std::regex("<start_local_mill>[^<]*</start_local_mill>"), "");
+    }
+    path = folder_ / ("Heat" + std::to_string(++n) + "_1.qv3");
+    rec.Write(path);
+    Put_Stored_Correction(path, "2000");
+    const std::string bytes = test::Read_Bytes(path);
+    if (!window) Load_Shown();
+    window->Handle_Open_File(path);
+    ASSERT_TRUE(g_Video_File->File_open());
+    EXPECT_EQ(window->Text("Label_start_time"), "");
+    EXPECT_EQ(Boxes("Lbl_hms"), no_boxes);
+    EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 02 00");
+    EXPECT_EQ(Boxes("Lbl_hms_corrected"), no_boxes);
+    EXPECT_FALSE(Control("Cmd_time_0")->isEnabled());
+    EXPECT_FALSE(Control("Cmd_time_1")->isEnabled());
+
+    Pick(Seconds);
+    EXPECT_EQ(Results().m_Correction_Step(), 0);
+    EXPECT_EQ(Hold(Up, 400), std::vector<uint32_t>{});
+    Hold(Down, 60);
+    QTest::mouseClick(Control<QLabel>("Lbl_hms_correction_0"), Qt::RightButton);
+    EXPECT_TRUE(test::Read_Bytes(path) == bytes);
+    EXPECT_EQ(g_Heat_Start_Correction, 2000);
+    EXPECT_EQ(Boxes("Lbl_hms"), no_boxes);
+    EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 02 00");
+    EXPECT_EQ(Boxes("Lbl_hms_corrected"), no_boxes);
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
+
+  window->item_close_Click();
+  for (const char* boxes : {"Lbl_hms", "Lbl_hms_correction", "Lbl_hms_corrected"}) {
+    EXPECT_EQ(Boxes(boxes), "00 00 00 00") << boxes;
+  }
+  window->Handle_Open_File(path);
+  EXPECT_EQ(Boxes("Lbl_hms"), no_boxes);
+  const std::string ordinary = Open_Heat("Heat9_1.qv3", Two_Lanes);
+  EXPECT_EQ(Boxes("Lbl_hms"), "10 00 00 00");
+  EXPECT_EQ(Boxes("Lbl_hms_corrected"), "10 00 00 00");
+  EXPECT_TRUE(Control("Cmd_time_0")->isEnabled());
+  Pick(Seconds);
+  EXPECT_EQ(Hold(Up, 60), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(Stored_Correction(ordinary), 1000);
+  EXPECT_EQ(Boxes("Lbl_hms_corrected"), "10 00 01 00");
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
