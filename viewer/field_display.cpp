@@ -188,13 +188,6 @@ bool Update_Frame_Time() {
       show_no_time();
       return;
     }
-    // A slot that was never written (a capture cut by a crash after the file had grown) holds
-    // zero bytes: the capturing computer's clock never reads 0 during a capture. Its picture is
-    // whatever its bytes give; only its time is not there.
-    if (file->QV3_Capture_mill() == 0) {
-      show_no_time();
-      return;
-    }
     Frame_Time_Sample sample;
     sample.Start_HDMI_events = file->Start_HDMI_events(1);
     sample.Capture_HDMI_events = file->Capture_HDMI_events();
@@ -202,9 +195,9 @@ bool Update_Frame_Time() {
     sample.QV3_Capture_mill = file->QV3_Capture_mill();
     sample.Field_To_Show = file->Field_To_Show();
     sample.Frame_count = window->Checked("item_timing_framecount");
-    // Everything is worked out before either label changes: an overflow leaves both as they
-    // were, and the time taking's time (m_Current_Time_Mill) stays the one the label shows. The
-    // sums are of the slot's capture fields: one beyond 32 bits is a damaged slot, not a fault.
+    // Everything is worked out before either label changes, so the time taking's time
+    // (m_Current_Time_Mill) is always the one the label shows. The sums are of the slot's
+    // capture fields: one beyond 32 bits is a damaged slot, not a fault.
     std::string delta;
     int32_t local = 0;
     timed = Caught([&] {
@@ -214,7 +207,11 @@ bool Update_Frame_Time() {
         local = Add_Long(file->QV3_Capture_local(), sample.Field_To_Show == 2 ? Field_Mill : 0);
       }
     });
-    if (!timed) {
+    // A slot that was never written (a capture cut by a crash after the file had grown) holds
+    // zero bytes, and the capturing computer's clock never reads 0 during a capture: what was
+    // worked out from it lies before the start. Its picture is whatever its bytes give, and the
+    // sample data shows what it holds; only its time is not there.
+    if (!timed || sample.QV3_Capture_mill == 0) {
       show_no_time();
       return;
     }
