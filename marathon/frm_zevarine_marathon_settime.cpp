@@ -28,6 +28,7 @@
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
 #include "recording/video_file.h"
+#include "viewer/recording_open.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
@@ -363,11 +364,18 @@ bool Frm_Zevarine_Marathon_settime::Show_Recording(const std::string& path, int3
       MsgBox("The recording " + path + " is not there; " + shown + " stays on screen");
       return false;
     }
-    bool opened = false;
-    Caught([&] { opened = g_Video_File->Open_File(path); });
-    if (!opened) {
-      MsgBox("The recording " + path + " could not be opened; " + shown + " stays on screen");
-      Caught([&] { g_Video_File->Open_File(shown); });
+    // Opened by its content, as the main window opens it: a recording shows whatever its suffix,
+    // and a file the main window would refuse gets the same one message.
+    const bool was_open = g_Video_File->File_open();
+    const auto open = [](const std::string& recording) {
+      bool opened = false;
+      Trapped("Show_Recording of Form Frm_Zevarine_Marathon_settime",
+              [&] { opened = Open_Usable_Recording(*g_Video_File, recording); });
+      return opened;
+    };
+    if (!open(path)) {
+      // The handler holds one recording: the one on screen is opened again.
+      if (was_open) open(shown);
       return false;
     }
     g_Viewer_window->Set_slider_range(1, std::max<int32_t>(1, g_Video_File->QV3_Num_fields()));

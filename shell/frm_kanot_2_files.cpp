@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -26,7 +25,6 @@
 #include "platform/dialogs.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
-#include "recording/open_refusal.h"
 #include "recording/video_file.h"
 #include "results/frm_results.h"
 #include "shell/field_slider.h"
@@ -35,6 +33,7 @@
 #include "viewer/auto_detect.h"
 #include "viewer/canvas_box.h"
 #include "viewer/lane_result.h"
+#include "viewer/recording_open.h"
 #include "viewer/results_rows.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer.h"
@@ -75,81 +74,6 @@ std::string Megabytes(int64_t bytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", std::round(bytes / 1048576.0 * 10.0) / 10.0);
   return text;
-}
-
-// What makes an opened recording one the window cannot show and time, in the words the operator
-// is told; "" when nothing does. Every value the opening reads is read here first, as the opening
-// reads it, so that a damaged one refuses the file before the window takes anything from it. The
-// values the viewer times with (heat 1's start), keeps results in (heat 1 and its lanes), or
-// writes back at a click (the goal line, its switch and the lane switches, the lanes) cannot be
-// guessed: a missing one, or one that is not a number, refuses the file. What is only shown (the
-// heat's start time of day, which its own command sets anew), or has a fallback of its own,
-// does not.
-std::string Unusable_Recording(cls_VideoFile_handler& handler) {
-  if (!handler.is_Zevarine()) return std::string(Not_A_Zevarine_File);
-  if (handler.Num_Frames() == 0) return std::string(No_Video_Frames);
-  struct Check {
-    std::string what;
-    std::function<void()> read;
-  };
-  std::vector<Check> checks = {
-      {"The goal line (goal_x_1, goal_y_1, goal_x_2, goal_y_2)",
-       [&] {
-         int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-         handler.Get_Goalline(x1, y1, x2, y2);
-       }},
-      {"The goal line switch (b_show_goalline)", [&] { handler.Show_goalline(); }},
-      {"The lane flip switch (b_lanes_flipped)", [&] { handler.Lanes_flipped(); }},
-      // A heat has at most the 16 lanes 0 to 15 that it keeps results for; a lane mark beyond
-      // them could be clicked but never timed.
-      {"The number of lanes (num_lanes)",
-       [&] {
-         const int16_t lanes = handler.Lane_count();
-         if (lanes < 0 || static_cast<size_t>(lanes) > Lane_All_Heats_Array.size()) {
-           Raise(vberr::Overflow);
-         }
-       }},
-      {"The start lane (start_lane)",
-       [&] {
-         if (!Lane_Has_Record(handler.Start_lane())) Raise(vberr::Overflow);
-       }},
-  };
-  for (const Check& check : checks) {
-    std::string problem = Header_Value_Problem(check.what, check.read);
-    if (!problem.empty()) return problem;
-  }
-  // Without heat 1 there is neither a start to time from nor a place for the results.
-  if (!handler.Header().Has_Heat_record(1)) return "The header holds no heat record 1!";
-  checks = {
-      {"The heat ID (heat_ID)", [&] { handler.heat_id(1); }},
-      {"The heat's start (start_pc_mill)", [&] { handler.RGB_startmill(); }},
-      // The start's frame count, which times every field when frames are counted: one whose
-      // count of frames has no time in 32-bit milliseconds would leave no field timed.
-      {"The heat's start count (start_hdmi_events)",
-       [&] {
-         const int32_t events = handler.Start_HDMI_events(1);
-         if (events < 0 || events > INT32_MAX / Frame_Mill) Raise(vberr::Overflow);
-       }},
-  };
-  // A marathon recording keeps its lanes' results as a heat does: a lane key stores into them.
-  for (int16_t lane = 0; lane <= 15; ++lane) {
-    const std::string of_lane = " of lane " + std::to_string(lane);
-    checks.push_back({"The time" + of_lane + " (heat_time_mill)",
-                      [&handler, lane] { handler.Heat_time(1, lane); }});
-    checks.push_back({"The click time" + of_lane + " (click_time_mill)",
-                      [&handler, lane] { handler.Heat_Clicktime(1, lane); }});
-    // The finish field is one of the recording's fields (0: none), which the results window
-    // and the prints show.
-    checks.push_back({"The finish field" + of_lane + " (goal_field)", [&handler, lane] {
-                        const int32_t field = handler.Heat_Goalfield(1, lane);
-                        if (field < 0 || field > handler.QV3_Num_fields()) Raise(vberr::Overflow);
-                      }});
-  }
-  for (const Check& check : checks) {
-    std::string problem = Header_Value_Problem(check.what, check.read);
-    if (!problem.empty()) return problem;
-  }
-  return {};
 }
 
 std::vector<std::string> Split_Commas(const std::string& text) {
@@ -279,24 +203,11 @@ void Frm_kanot_2::Open_multi_file(const std::string& path) {
   if (path.empty()) return;
   Trapped("Open_multi_file of Form frm_kanot_2", [&] {
     cls_VideoFile_handler& handler = Handler();
-    handler.Close_File();
     g_File_Goal_Line = {};
     handler.Set_Screen_HDC(picture_large_);
-    handler.File_name(path);
-    // A recording another program holds, or one write-protected on disk, is still there to be
-    // looked at; taking times on it says it is read-only.
-    handler.Open_Read_Only_For_Viewing(true);
-    handler.Open_RGB_File();
-    // A file that cannot be used gets one message, naming it and what is wrong with it, and
-    // leaves nothing open. A failure of the program's own has been reported by the handler.
-    std::string refusal = handler.Open_Refusal();
-    if (refusal.empty() && handler.File_open()) refusal = Unusable_Recording(handler);
-    if (!refusal.empty()) {
-      handler.Close_File();
-      MsgBox(path + "\r\n" + refusal);
-      return;
-    }
-    if (!handler.File_open()) return;
+    // A file that cannot be used has been told of, a failure of the program's own reported;
+    // either leaves nothing open.
+    if (!Open_Usable_Recording(handler, path)) return;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     handler.Get_Goalline(x1, y1, x2, y2);
     if (x1 > 0 && y1 > 0) g_File_Goal_Line = {x1, y1, x2, y2};

@@ -99,10 +99,11 @@ class SetTime : public Marathon_Test {
   }
   // The plan, the main window and a marathon recording open in it, heat 1's row clicked. The
   // set-time window comes up with the recording; `loaded` is what it says of the temporary file.
-  std::string Open_Marathon(const std::string& loaded = "Created a new Marathon result file") {
+  std::string Open_Marathon(const std::string& loaded = "Created a new Marathon result file",
+                            const std::string& name = "Marathon_Heat1_.qv3") {
     Write_Plan();
     Load_Shown();
-    const std::string path = Make_Marathon_Recording("Marathon_Heat1_.qv3");
+    const std::string path = Make_Marathon_Recording(name);
     dialogs.Expect_Message(loaded);
     window->Handle_Open_File(path);
     QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
@@ -271,6 +272,98 @@ TEST_F(SetTime, AnEarlierEntryInAnotherRecordingIsShownAndLeft) {
   EXPECT_EQ(window->Slider_value(), 11);
   EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
   EXPECT_TRUE(errors.empty());
+}
+
+// "Show earlier entry" opens the earlier entry's recording by its content, as the main window
+// does, whatever its suffix; "Do nothing" brings back the recording on screen the same way. A file
+// the main window would refuse gets its one plain message, the path and why, and one no longer
+// there says so; the recording on screen then stays. Nothing is reported, and neither the file
+// nor the entries are written.
+TEST_F(SetTime, TheEarlierEntrysRecordingOpensAsTheMainWindowOpensIt) {
+  struct Case {
+    const char* what;
+    const char* on_screen;  // the name of the recording on screen
+    const char* earlier;    // the name of the earlier entry's file
+    // Writes the earlier entry's file at the path; null: there is none.
+    std::function<void(const std::string&)> make;
+    // After the path and a line break, why it cannot be shown; "": it is shown.
+    std::string refusal;
+  };
+  const auto recording = [](int frames) {
+    return [frames](const std::string& path) {
+      Make_Recording(Marathon_Recording_Plan(frames)).Write(path);
+    };
+  };
+  const auto text = [](const std::string& path) {
+    Write_Bytes(path, std::string(200, 'x') + "\r\nnot a recording\r\n");
+  };
+  const std::vector<Case> cases{
+      {"an ordinary recording", "Now.qv3", "Earlier.qv3", recording(10), ""},
+      {"a recording renamed .qv1", "Now.qv3", "Earlier.qv1", recording(10), ""},
+      {"the recording on screen renamed .qv1", "Now.qv1", "Earlier.qv3", recording(10), ""},
+      {"a text file named .qv1", "Now.qv3", "Earlier.qv1", text, "Not a valid zevarine file!"},
+      {"a text file, the recording on screen renamed .qv1", "Now.qv1", "Earlier.qv3", text,
+       "Not a valid zevarine file!"},
+      {"a recording without frames", "Now.qv3", "Earlier.qv3", recording(0),
+       "No video frames in this file!"},
+      {"a file no longer there", "Now.qv3", "Earlier.qv1", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fake_Clock clock;
+    clock.Set_Tick(100000);
+    const std::string earlier = folder_ / c.earlier;
+    if (c.make) c.make(earlier);
+    const std::string earlier_bytes = c.make ? Read_File(earlier) : std::string();
+    Write_Temp_File("<competitor nbr=\"7\"><elapsed_time>1</elapsed_time><video_file>" + earlier +
+                    "</video_file><video_frame>0005</video_frame></competitor>");
+    const std::string now =
+        Open_Marathon("Loaded existing Marathon results file\r\n1 Competitor entries", c.on_screen);
+    ASSERT_EQ(g_Video_File->File_name(), now);
+    Show_Field(3);
+    const std::vector<std::string> entries = Entries();
+
+    On_Dialog([&](frm_dualentry& dialog) {
+      const bool shown = c.make && c.refusal.empty();
+      if (!c.make) {
+        dialogs.Expect_Message("The recording " + earlier + " is not there; " + now +
+                               " stays on screen");
+      } else if (!shown) {
+        dialogs.Expect_Message(earlier + "\r\n" + c.refusal);
+      }
+      Click(dialog, "Command_show_old");
+      dialogs.Verify();
+      EXPECT_EQ(g_Video_File->File_name(), shown ? earlier : now);
+      EXPECT_TRUE(g_Video_File->File_open());
+      EXPECT_EQ(window->Slider_value(), shown ? 5 : 3);
+      EXPECT_EQ(window->Slider_max(), shown ? 20 : 12);
+      EXPECT_EQ(window->Text("Lbl_frameno"), shown ? "0005" : "0003");
+      Click(dialog, "CancelButton");
+    });
+    Set_Time("7");
+    EXPECT_EQ(g_Video_File->File_name(), now);
+    EXPECT_TRUE(g_Video_File->File_open());
+    EXPECT_EQ(window->Slider_value(), 3);
+    EXPECT_EQ(window->Slider_max(), 12);
+    EXPECT_EQ(Entries(), entries);
+    if (c.make) {
+      EXPECT_TRUE(Read_File(earlier) == earlier_bytes);
+    }
+    for (const Error_Report& e : errors) {
+      ADD_FAILURE() << "error report " << e.number << " " << e.description << " in " << e.procedure;
+    }
+
+    g_Ending = true;
+    for (QWidget* w : Loaded_Windows()) Unload_Window(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_Ending = false;
+    g_Video_File->Close_File();
+    errors.clear();
+    for (const fs::path& gone :
+         {fs::path(folder_ / "ZevarineMarathon_Temp.xml"), fs::path(earlier), fs::path(now)}) {
+      fs::remove(gone);
+    }
+  }
 }
 
 TEST_F(SetTime, ClosingMovesTheFileToItsStampedNameAndNeverOverAnother) {
