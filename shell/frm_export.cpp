@@ -24,7 +24,7 @@
 #include "recording/video_file.h"
 #include "shell/frm_kanot_2.h"
 #include "shell/twips.h"
-#include "viewer/frame_time.h"
+#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -72,14 +72,6 @@ std::optional<int32_t> Point_Of(const QLabel* label) {
   const std::string text = label->text().toStdString();
   if (text.empty()) return std::nullopt;
   return CLng(text);
-}
-
-// Fields from..to lie past the end of a recording cut short, whose file ends after field `ends`.
-std::string Past_End_Text(int32_t from, int32_t to, int32_t ends) {
-  const std::string where =
-      " past the end of the recording: its file ends after field " + Frame_Number_Text(ends) + ".";
-  if (from == to) return "Field " + Frame_Number_Text(from) + " lies" + where;
-  return "Fields " + Frame_Number_Text(from) + " to " + Frame_Number_Text(to) + " lie" + where;
 }
 
 }  // namespace

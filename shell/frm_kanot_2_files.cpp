@@ -32,10 +32,8 @@
 #include "shell/twips.h"
 #include "viewer/auto_detect.h"
 #include "viewer/canvas_box.h"
-#include "viewer/lane_result.h"
 #include "viewer/recording_open.h"
 #include "viewer/results_rows.h"
-#include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -164,10 +162,6 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
       Complete_Result_Array();
       Form<Frm_results>().Display_Original_Start_Time();
       Set_Captions();
-    } else {
-      // Nothing is ranked, but the lane records are the recording's: a lane key's "Override
-      // existing result?" asks about what the file holds.
-      Load_All_Heats_Array_from_File(1);
     }
     Clear_Graphics();
     New_Graphics();

@@ -230,13 +230,20 @@ std::string Recording_Gone_Text(const cls_VideoFile_handler& file,
          "; open it again from where it is now.";
 }
 
+std::string Past_End_Text(int32_t from, int32_t to, int32_t ends) {
+  const std::string where =
+      " past the end of the recording: its file ends after field " + Frame_Number_Text(ends) + ".";
+  if (from == to) return "Field " + Frame_Number_Text(from) + " lies" + where;
+  return "Fields " + Frame_Number_Text(from) + " to " + Frame_Number_Text(to) + " lie" + where;
+}
+
 bool Field_Timed_Or_Said(const std::string& taken_for) {
   if (m_Current_Field_Timed) return true;
   const std::string field = g_Viewer_window ? g_Viewer_window->Text("Lbl_frameno") : std::string();
-  if (m_Current_Field_Past_End && g_Video_File) {
-    MsgBox("Field " + field + " lies past the end of the recording: its file ends after field " +
-               Frame_Number_Text(g_Video_File->Last_Whole_Field()) + ". No time was taken for " +
-               taken_for + ".",
+  if (m_Current_Field_Past_End && g_Video_File && g_Viewer_window) {
+    const int32_t shown = g_Viewer_window->Slider_value();
+    MsgBox(Past_End_Text(shown, shown, g_Video_File->Last_Whole_Field()) +
+               " No time was taken for " + taken_for + ".",
            vbOKOnly + vbExclamation);
     return false;
   }

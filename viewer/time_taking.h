@@ -58,10 +58,13 @@ bool Recording_Gone_Said(cls_VideoFile_handler& file);
 // What the operator is told when the open recording's file is gone so: nothing was
 // `nothing_done` ("stored in it", "renamed", ...).
 std::string Recording_Gone_Text(const cls_VideoFile_handler& file, const std::string& nothing_done);
-// Whether the field on screen gave a time; when it did not (a damaged slot, whose labels still
-// show the previous field's time) tells the operator that no time was taken `taken_for` ("lane
-// 3", a competitor's number), and gives false.
+// Whether the field on screen gave a time; when it did not (a damaged or never written slot, or
+// one past the end of the recording) tells the operator that no time was taken `taken_for`
+// ("lane 3", a competitor's number), and gives false.
 bool Field_Timed_Or_Said(const std::string& taken_for);
+// "Field 0301 lies" / "Fields 0301 to 0305 lie" past the end of a recording cut short whose file
+// ends after field `ends`, as one sentence.
+std::string Past_End_Text(int32_t from, int32_t to, int32_t ends);
 
 // What the recording's file holds for a lane of heat 1 (time, click tick, finish field), read
 // afresh; nothing when the file or its header cannot be read. The handler forms read the open
