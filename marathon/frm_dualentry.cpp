@@ -67,21 +67,29 @@ frm_dualentry::frm_dualentry() : QDialog(nullptr) {
 frm_dualentry::~frm_dualentry() { Window_Unloaded(this); }
 
 void frm_dualentry::Show_Modal() {
-  Command_show_old_->setEnabled(true);
-  Command_show_current_->setEnabled(false);
+  Show_View_Buttons(false);
   exec();
 }
 
+// The buttons follow what the main window shows: a view refused (its recording gone or not
+// usable) leaves them as they were before the click.
+void frm_dualentry::Show_View_Buttons(bool previous_shown) {
+  Command_show_old_->setEnabled(!previous_shown);
+  Command_show_current_->setEnabled(previous_shown);
+}
+
 void frm_dualentry::Command_show_old_Click() {
-  Command_show_old_->setEnabled(false);
-  Command_show_current_->setEnabled(true);
-  if (Frm_Zevarine_Marathon_settime* settime = Settime()) settime->See_Previous();
+  Frm_Zevarine_Marathon_settime* settime = Settime();
+  if (!settime) return;
+  settime->See_Previous();
+  Show_View_Buttons(settime->Showing_Previous());
 }
 
 void frm_dualentry::Command_show_current_Click() {
-  Command_show_old_->setEnabled(true);
-  Command_show_current_->setEnabled(false);
-  if (Frm_Zevarine_Marathon_settime* settime = Settime()) settime->See_Current();
+  Frm_Zevarine_Marathon_settime* settime = Settime();
+  if (!settime) return;
+  settime->See_Current();
+  Show_View_Buttons(settime->Showing_Previous());
 }
 
 // Every way out puts the field that was on screen when the dialog opened back.

@@ -28,6 +28,10 @@ class frm_dualentry final : public QDialog {
   void reject() override;
 
  private:
+  // "Show earlier entry" enabled while the earlier entry is not on screen, "Show current
+  // position" while it is.
+  void Show_View_Buttons(bool previous_shown);
+
   QPushButton* Command_show_current_ = nullptr;
   QPushButton* Command_show_old_ = nullptr;
   QPushButton* CancelButton_ = nullptr;

@@ -396,8 +396,8 @@ void Frm_Zevarine_Marathon_settime::See_Previous() {
 
 void Frm_Zevarine_Marathon_settime::See_Current() {
   if (g_Ending || !m_Showing_Previous) return;
-  m_Showing_Previous = false;
-  Show_Recording(m_Cur_Video_File, m_Cur_Video_Frame);
+  // Refused (the recording gone or not usable), the earlier entry stays on screen.
+  if (Show_Recording(m_Cur_Video_File, m_Cur_Video_Frame)) m_Showing_Previous = false;
 }
 
 // ---- Finding the heat and closing the file.

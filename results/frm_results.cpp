@@ -32,6 +32,7 @@
 #include "recording/video_file.h"
 #include "results/print_state.h"
 #include "results/result_export.h"
+#include "viewer/recording_open.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer.h"
 
@@ -292,6 +293,15 @@ void Frm_results::Form_Load() {
   Create_Result_Objects();
   Clear_Results();
   Fill_Results();
+  // Loaded again (after its close box, or by docking) while a recording is open, the window
+  // shows that recording's start and correction as its opening did: boxes of a new window's
+  // 00 00 00 00 would be a start at midnight.
+  orig_Start_Local_Time_ = 0;
+  if (g_Video_File && g_Video_File->File_open()) {
+    orig_Start_Local_Time_ = Heat_Local_Start(*g_Video_File);
+  }
+  Display_Original_Start_Time();
+  Display_Compensate_Mill();
   g_Print_Preview = Opt_printer_[0]->isChecked();
   Handle_Preview();
   menu_debug_->menuAction()->setVisible(!g_Compiled || Ctrl_Down());

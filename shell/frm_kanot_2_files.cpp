@@ -154,8 +154,7 @@ void Frm_kanot_2::Handle_Open_File(const std::string& Filename) {
     Control("Label_heatID")->setToolTip(QString::fromStdString(handler.File_name()));
     // The start's time of day is only shown: one that cannot be read shows as none, here and in
     // the results window, which then has no start to correct.
-    std::optional<int32_t> local_start;
-    Caught([&] { local_start = handler.Start_local_Mill_Time(1); });
+    const std::optional<int32_t> local_start = Heat_Local_Start(handler);
     Set_text("Label_start_time", local_start ? " " + Clock_Text(*local_start) : std::string());
     Form<Frm_results>().orig_Start_Local_Time(local_start);
     if (!g_Marathon_File) {

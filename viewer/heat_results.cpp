@@ -25,8 +25,9 @@ int16_t To_Int16(int32_t value) {
 
 }  // namespace
 
-void Load_All_Heats_Array_from_File(int16_t heat) {
-  Trapped("Load_All_Heats_Array_from_File of Form Frm_kanot_2", [heat] {
+bool Load_All_Heats_Array_from_File(int16_t heat) {
+  bool whole = false;
+  Trapped("Load_All_Heats_Array_from_File of Form Frm_kanot_2", [heat, &whole] {
     if (!g_Video_File) return;
     cls_VideoFile_handler& file = *g_Video_File;
     // Lane by lane: a lane whose records are missing stops the load there, the lanes before it
@@ -38,7 +39,9 @@ void Load_All_Heats_Array_from_File(int16_t heat) {
       r.ClickTime = file.Heat_Clicktime(heat, n);
       r.GoalField = To_Int16(file.Heat_Goalfield(heat, n));
     }
+    whole = true;
   });
+  return whole;
 }
 
 void Copy_Active_Heat() {

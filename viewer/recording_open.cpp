@@ -1,10 +1,12 @@
 // Opening a recording to show it: by its content, refused with one plain message when unusable.
 #include "viewer/recording_open.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "core/error_trap.h"
 #include "header/cls_xml_header.h"
 #include "platform/dialogs.h"
 #include "platform/vb_error.h"
@@ -13,8 +15,19 @@
 #include "viewer/frame_time.h"
 #include "viewer/lane_result.h"
 #include "viewer/time_taking.h"
+#include "viewer/viewer_window.h"
 
 namespace zv {
+
+namespace {
+
+// A value of the header, named as the operator is told of it, and its read.
+struct Check {
+  std::string what;
+  std::function<void()> read;
+};
+
+}  // namespace
 
 // Every value an opening reads is read here first, as the opening reads it, so that a damaged one
 // refuses the file before the viewer takes anything from it. The values the viewer times with
@@ -25,10 +38,6 @@ namespace zv {
 std::string Unusable_Recording(cls_VideoFile_handler& handler) {
   if (!handler.is_Zevarine()) return std::string(Not_A_Zevarine_File);
   if (handler.Num_Frames() == 0) return std::string(No_Video_Frames);
-  struct Check {
-    std::string what;
-    std::function<void()> read;
-  };
   std::vector<Check> checks = {
       {"The goal line (goal_x_1, goal_y_1, goal_x_2, goal_y_2)",
        [&] {
@@ -68,25 +77,43 @@ std::string Unusable_Recording(cls_VideoFile_handler& handler) {
          if (events < 0 || events > INT32_MAX / Frame_Mill) Raise(vberr::Overflow);
        }},
   };
-  // A marathon recording keeps its lanes' results as a heat does: a lane key stores into them.
-  for (int16_t lane = 0; lane <= 15; ++lane) {
-    const std::string of_lane = " of lane " + std::to_string(lane);
-    checks.push_back({"The time" + of_lane + " (heat_time_mill)",
-                      [&handler, lane] { handler.Heat_time(1, lane); }});
-    checks.push_back({"The click time" + of_lane + " (click_time_mill)",
-                      [&handler, lane] { handler.Heat_Clicktime(1, lane); }});
-    // The finish field is one of the recording's fields (0: none), which the results window
-    // and the prints show.
-    checks.push_back({"The finish field" + of_lane + " (goal_field)", [&handler, lane] {
-                        const int32_t field = handler.Heat_Goalfield(1, lane);
-                        if (field < 0 || field > handler.QV3_Num_fields()) Raise(vberr::Overflow);
-                      }});
-  }
   for (const Check& check : checks) {
     std::string problem = Header_Value_Problem(check.what, check.read);
     if (!problem.empty()) return problem;
   }
+  // A marathon recording keeps its lanes' results as a heat does: a lane key stores into them.
+  return Lane_Records_Problem(handler);
+}
+
+std::string Lane_Records_Problem(cls_VideoFile_handler& handler) {
+  for (int16_t lane = 0; lane <= 15; ++lane) {
+    const std::string of_lane = " of lane " + std::to_string(lane);
+    const Check checks[] = {
+        {"The time" + of_lane + " (heat_time_mill)", [&] { handler.Heat_time(1, lane); }},
+        {"The click time" + of_lane + " (click_time_mill)",
+         [&] { handler.Heat_Clicktime(1, lane); }},
+        // The finish field is one of the fields the viewer shows (0: none), which the results
+        // window and the prints jump to; the results keep no field beyond them.
+        {"The finish field" + of_lane + " (goal_field)",
+         [&] {
+           const int32_t field = handler.Heat_Goalfield(1, lane);
+           if (field < 0 || field > std::min(handler.QV3_Num_fields(), Max_Field_Number)) {
+             Raise(vberr::Overflow);
+           }
+         }},
+    };
+    for (const Check& check : checks) {
+      std::string problem = Header_Value_Problem(check.what, check.read);
+      if (!problem.empty()) return problem;
+    }
+  }
   return {};
+}
+
+std::optional<int32_t> Heat_Local_Start(cls_VideoFile_handler& handler) {
+  std::optional<int32_t> start;
+  Caught([&] { start = handler.Start_local_Mill_Time(1); });
+  return start;
 }
 
 bool Open_Usable_Recording(cls_VideoFile_handler& handler, const std::string& path) {

@@ -16,6 +16,7 @@
 #include "platform/vb_error.h"
 #include "recording/qv3_container.h"
 #include "recording/video_file.h"
+#include "viewer/recording_open.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -140,16 +141,26 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
            vbOKOnly + vbExclamation);
     return;
   }
+  // All sixteen records are written back with this lane's, so all sixteen must read whole
+  // first: a load that stopped halfway would write the lanes after it back as no time.
+  if (const std::string unreadable = Lane_Records_Problem(*file); !unreadable.empty()) {
+    MsgBox(file->File_name() + "\r\n" + unreadable +
+               "\r\nThe results this recording holds cannot be read, so nothing was stored for "
+               "lane " +
+               std::to_string(Lane) + ".",
+           vbOKOnly + vbExclamation);
+    return;
+  }
   // Clearing adds no row; anything else for a lane the heat does not have is asked first, so
   // a stray key (F10 reaches the menu bar on many desktops) stores nothing unasked.
   if (Heat_result != Time_None && !Lane_Of_Heat(Lane) && !Outside_Lane_Confirmed(*file, Lane)) {
     return;
   }
   if (Heat_result < Time_DSQ && !Field_Timed_Or_Said("lane " + std::to_string(Lane))) return;
-  // All sixteen records are written back with this lane's: they are taken from the recording
-  // first, so that a key changes its own lane only, whatever the array held (a marathon
-  // recording ranks nothing, and a recording opened by the marathon windows did not load it).
-  Load_All_Heats_Array_from_File(1);
+  // The sixteen records are taken from the recording first, so that a key changes its own lane
+  // only, whatever the array held (a marathon recording ranks nothing, and a recording opened by
+  // the marathon windows did not load it).
+  if (!Load_All_Heats_Array_from_File(1)) return;
   LaneResult& r = Lane_All_Heats_Array[static_cast<size_t>(Lane)];
   if (r.Time != 0 && r.Time != Time_None) {
     if (MsgBox("Override existing result?", vbOKCancel) == vbCancel) return;

@@ -77,7 +77,9 @@ inline int16_t m_Timed_Boats = 0;
 // Writes the 16 lane records of Lane_All_Heats_Array into heat 1 of the header and writes the
 // header into the file. Asks nothing about read-only: its callers do.
 void Update_File_from_Array();
-void Load_All_Heats_Array_from_File(int16_t heat);
+// Loads the 16 lane records of the heat into Lane_All_Heats_Array, lane by lane; a record that
+// cannot be read is reported and ends the load there. True when all 16 were loaded.
+bool Load_All_Heats_Array_from_File(int16_t heat);
 void Copy_Active_Heat();
 void Lane_Active_Heat_Array_Sort();
 void Lane_all_Heats_Array_Initalize();
