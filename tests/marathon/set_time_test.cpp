@@ -274,6 +274,48 @@ TEST_F(SetTime, AnEarlierEntryInAnotherRecordingIsShownAndLeft) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The recording that was on screen gone while the earlier entry is shown: "Show current
+// position" says so, the earlier entry stays on screen and the buttons as they were; "Do nothing"
+// tries once more and leaves the earlier entry on screen.
+TEST_F(SetTime, TheCurrentRecordingGoneLeavesTheEarlierEntryShown) {
+  Fake_Clock clock;
+  clock.Set_Tick(100000);
+  Write_Plan();
+  Load_Shown();
+  const std::string first = Make_Marathon_Recording("Marathon_Heat1_a.qv3", 6);
+  const std::string second = Make_Marathon_Recording("Marathon_Heat1_b.qv3", 10);
+  dialogs.Expect_Message("Created a new Marathon result file");
+  window->Handle_Open_File(first);
+  QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+  Show_Field(5);
+  Set_Time("7");
+  window->Handle_Open_File(second);
+  Show_Field(11);
+  clock.Advance(2000);
+  const std::string gone = "The recording " + second + " is not there; " + first + " stays on screen";
+  On_Dialog([&](frm_dualentry& dialog) {
+    Click(dialog, "Command_show_old");
+    ASSERT_EQ(g_Video_File->File_name(), first);
+    fs::remove(second);
+    dialogs.Expect_Message(gone);
+    Click(dialog, "Command_show_current");
+    dialogs.Verify();
+    EXPECT_EQ(g_Video_File->File_name(), first);
+    EXPECT_EQ(window->Slider_value(), 5);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("Command_show_old")->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("Command_show_current")->isEnabled());
+    dialogs.Expect_Message(gone);
+    Click(dialog, "CancelButton");
+  });
+  Set_Time("7");
+  dialogs.Verify();
+  EXPECT_EQ(g_Video_File->File_name(), first);
+  EXPECT_TRUE(g_Video_File->File_open());
+  EXPECT_EQ(window->Slider_value(), 5);
+  EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
+  EXPECT_TRUE(errors.empty());
+}
+
 // "Show earlier entry" opens the earlier entry's recording by its content, as the main window
 // does, whatever its suffix; "Do nothing" brings back the recording on screen the same way. A file
 // the main window would refuse gets its one plain message, the path and why, and one no longer
@@ -338,6 +380,9 @@ TEST_F(SetTime, TheEarlierEntrysRecordingOpensAsTheMainWindowOpensIt) {
       EXPECT_EQ(window->Slider_value(), shown ? 5 : 3);
       EXPECT_EQ(window->Slider_max(), shown ? 20 : 12);
       EXPECT_EQ(window->Text("Lbl_frameno"), shown ? "0005" : "0003");
+      // The view buttons follow what is on screen: a refusal leaves them as before the click.
+      EXPECT_EQ(dialog.findChild<QPushButton*>("Command_show_old")->isEnabled(), !shown);
+      EXPECT_EQ(dialog.findChild<QPushButton*>("Command_show_current")->isEnabled(), shown);
       Click(dialog, "CancelButton");
     });
     Set_Time("7");
@@ -810,6 +855,36 @@ TEST_F(SetTime, ALaneKeyKeepsTheOtherLanesResults) {
   QTest::keyClick(slider, Qt::Key_3);
   dialogs.Verify();
   EXPECT_EQ(stored(3).GoalField, 3);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A lane key over lane records that cannot be read writes nothing. The recording opened again
+// has loaded none of its results (a marathon recording ranks nothing), so a write from a load that
+// stopped at the unreadable lane would store no time for every lane after it.
+TEST_F(SetTime, ALaneKeyOverRecordsThatCannotBeReadWritesNothing) {
+  const std::string path = Open_Marathon();
+  auto* slider = window->findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  Show_Field(3);
+  QTest::keyClick(slider, Qt::Key_3);
+  Show_Field(4);
+  QTest::keyClick(slider, Qt::Key_8);
+  ASSERT_EQ(Lane_Record_In_File(path, 8).value_or(LaneResult{}).GoalField, 4);
+  window->item_close_Click();
+  window->Handle_Open_File(path);
+  ASSERT_TRUE(g_Marathon_File);
+  // Damaged in memory after the opening checked it, as a fault elsewhere would leave it.
+  g_Video_File->Heat_Goalfield(1, 6, 40000);
+  const std::string bytes = Read_File(path);
+  dialogs.Expect_Message(path +
+                         "\r\nThe finish field of lane 6 (goal_field) is out of range!\r\nThe "
+                         "results this recording holds cannot be read, so nothing was stored for "
+                         "lane 4.");
+  Show_Field(6);
+  QTest::keyClick(slider, Qt::Key_4);
+  dialogs.Verify();
+  EXPECT_TRUE(Read_File(path) == bytes);
+  EXPECT_EQ(Lane_Record_In_File(path, 8).value_or(LaneResult{}).GoalField, 4);
   EXPECT_TRUE(errors.empty());
 }
 

@@ -5,6 +5,7 @@
 // must not change a recording.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -654,6 +655,72 @@ TEST_F(Start_Correction_Test, ARecordingWithoutAReadableStartHasNoneToCorrect) {
   EXPECT_EQ(Hold(Up, 60), (std::vector<uint32_t>{0}));
   EXPECT_EQ(Stored_Correction(ordinary), 1000);
   EXPECT_EQ(Boxes("Lbl_hms_corrected"), "10 00 01 00");
+  EXPECT_TRUE(errors.empty());
+}
+
+// The results window closed by its close box comes back with the main window's next layout (a
+// resize, or docking chosen in Settings) showing what it showed of the open recording: the rows,
+// the start and its correction, which the buttons go on correcting; and for a start that cannot
+// be read, empty start boxes and buttons that stay disabled and change nothing.
+TEST_F(Start_Correction_Test, TheResultsWindowShownAgainShowsTheRecordingsStart) {
+  const auto close_and_show_again = [this](bool by_docking) {
+    Results().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Loaded_Window(Frm_results::Form_Name), nullptr);
+    if (by_docking) {
+      window->Menu_Click("item_dock_results");
+    } else {
+      window->resize(window->width() + 8, window->height());
+    }
+    ASSERT_NE(Loaded_Window(Frm_results::Form_Name), nullptr);
+    EXPECT_TRUE(Results().isVisible());
+  };
+
+  const std::string ordinary = Open_Heat("Heat1_1.qv3", Two_Lanes, 2000);
+  int32_t stored = 2000;
+  for (const bool by_docking : {true, false, true}) {
+    SCOPED_TRACE(by_docking ? "docking" : "resize");
+    close_and_show_again(by_docking);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Boxes("Lbl_hms"), "10 00 00 00");
+    EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 0" + std::to_string(stored / 1000) + " 00");
+    EXPECT_EQ(Boxes("Lbl_hms_corrected"), "10 00 0" + std::to_string(stored / 1000) + " 00");
+    EXPECT_EQ(Cell(0, Column::Lane), "3");
+    EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440 - stored, false));
+    EXPECT_TRUE(Control("Cmd_time_0")->isEnabled());
+    Pick(Seconds);
+    Hold(Up, 60);
+    stored += 1000;
+    EXPECT_EQ(Stored_Correction(ordinary), stored);
+  }
+
+  test::Recording_Plan plan;
+  plan.width = 96;
+  plan.height = 72;
+  plan.frames = 12;
+  plan.header.start_local_mill = "x7";
+  const std::string no_start = folder_ / "Heat2_1.qv3";
+  test::Make_Recording(plan).Write(no_start);
+  Put_Stored_Correction(no_start, "2000");
+  const std::string bytes = test::Read_Bytes(no_start);
+  window->Handle_Open_File(no_start);
+  ASSERT_TRUE(g_Video_File->File_open());
+  for (const bool by_docking : {true, false}) {
+    SCOPED_TRACE(by_docking ? "docking, no start" : "resize, no start");
+    close_and_show_again(by_docking);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Boxes("Lbl_hms"), "   ");
+    EXPECT_EQ(Boxes("Lbl_hms_correction"), "00 00 02 00");
+    EXPECT_EQ(Boxes("Lbl_hms_corrected"), "   ");
+    EXPECT_FALSE(Control("Cmd_time_0")->isEnabled());
+    EXPECT_FALSE(Control("Cmd_time_1")->isEnabled());
+    Pick(Seconds);
+    Hold(Up, 400);
+    QTest::mouseClick(Control<QLabel>("Lbl_hms_correction_0"), Qt::RightButton);
+    EXPECT_TRUE(test::Read_Bytes(no_start) == bytes);
+    EXPECT_EQ(g_Heat_Start_Correction, 2000);
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_TRUE(errors.empty());
 }
 

@@ -3,9 +3,11 @@
 // presses the keys on the slider.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QSlider>
 #include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "results/frm_results.h"
@@ -136,6 +138,40 @@ TEST_F(Lane_Keys_Window, ReadOnlyFirstThenTheLaneThenTheOverride) {
   QTest::keyClick(slider_, Qt::Key_F10);
   dialogs.Verify();
   EXPECT_EQ(Read_Bytes(path_), before);
+  EXPECT_TRUE(errors.empty());
+}
+
+// Every time taken writes all sixteen lane records back with its own, so it is taken only over
+// records that all read. With one that cannot be read (the header in memory damaged after the
+// opening checked it), a lane key and a popup item each say so in one message and write nothing:
+// every lane keeps what the file holds, the results window too.
+TEST_F(Lane_Keys_Window, NoTimeIsTakenOverLaneRecordsThatCannotBeRead) {
+  Frm_kanot_2& w = Open_Heat("8", "1");
+  for (const auto& [field, key] : {std::pair{2, Qt::Key_2}, std::pair{3, Qt::Key_8}}) {
+    w.Set_slider_value(field);
+    Slider_play_Scroll();
+    QTest::keyClick(slider_, key);
+  }
+  ASSERT_EQ(Lane_Record_In_File(path_, 8)->GoalField, 3);
+  g_Video_File->Heat_Goalfield(1, 6, 40000);
+  const std::string before = Read_Bytes(path_);
+  const std::string said = path_ +
+                           "\r\nThe finish field of lane 6 (goal_field) is out of range!\r\nThe "
+                           "results this recording holds cannot be read, so nothing was stored "
+                           "for lane ";
+  dialogs.Reset();
+  dialogs.Expect_Message(said + "4.");
+  dialogs.Expect_Message(said + "5.");
+  QTest::keyClick(slider_, Qt::Key_4);
+  g_Popup_Lane = 5;
+  w.findChild<QAction*>("item_set_did_not_start")->trigger();
+  g_Popup_Lane = -1;
+  dialogs.Verify();
+  EXPECT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_TRUE(Read_Bytes(path_) == before);
+  EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "2");
+  EXPECT_EQ(Form<Frm_results>().Cell(1, Results_rows::Column::Lane), "8");
+  EXPECT_EQ(Form<Frm_results>().Cell(2, Results_rows::Column::Lane), "");
   EXPECT_TRUE(errors.empty());
 }
 

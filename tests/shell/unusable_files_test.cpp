@@ -54,8 +54,9 @@ std::string Recording_Bytes(const std::function<void(Recording_Builder&)>& damag
   return std::string(bytes.begin(), bytes.end());
 }
 
-// The same with one header fact changed.
-std::string With_Fact(const std::function<void(Header_Facts&)>& change) {
+// The same with one header fact changed, and its header text then edited.
+std::string With_Fact(const std::function<void(Header_Facts&)>& change,
+                      const std::function<void(std::string&)>& edit = {}) {
   return Recording_Bytes([&](Recording_Builder& rec) {
     Header_Facts facts;
     facts.rgb_x = "160";
@@ -65,6 +66,7 @@ std::string With_Fact(const std::function<void(Header_Facts&)>& change) {
     facts.num_frames = "3";
     change(facts);
     rec.Set_Header(facts);
+    if (edit) edit(rec.xml);
   });
 }
 
@@ -175,6 +177,17 @@ TEST_F(Unusable_Files, EachIsRefusedWithOneMessageAndLeftAsItWas) {
                  "<heat_time_mill>fast</heat_time_mill>");
        }),
        "The time of lane 0 (heat_time_mill) is not a number!"},
+      // A long recording's header (20,000 frames: 40,000 fields) with a finish field beyond the
+      // 32,767 fields the viewer shows, which the results cannot hold.
+      {"goal_field_35000.qv3", With_Fact([](Header_Facts& f) { f.num_frames = "20000"; },
+                                         [](std::string& x) {
+                                           const size_t lane_6 = x.find("<lane_record id=\"6\">");
+                                           ASSERT_NE(lane_6, std::string::npos);
+                                           const std::string field = "<goal_field>000";
+                                           x.replace(x.find(field, lane_6), field.size(),
+                                                     "<goal_field>35000");
+                                         }),
+       "The finish field of lane 6 (goal_field) is out of range!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
