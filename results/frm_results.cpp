@@ -294,14 +294,15 @@ void Frm_results::Form_Load() {
   Clear_Results();
   Fill_Results();
   // Loaded again (after its close box, or by docking) while a recording is open, the window
-  // shows that recording's start and correction as its opening did: boxes of a new window's
-  // 00 00 00 00 would be a start at midnight.
+  // shows that recording's start, correction and event name as its opening did: boxes of a new
+  // window's 00 00 00 00 would be a start at midnight.
   orig_Start_Local_Time_ = 0;
   if (g_Video_File && g_Video_File->File_open()) {
     orig_Start_Local_Time_ = Heat_Local_Start(*g_Video_File);
   }
   Display_Original_Start_Time();
   Display_Compensate_Mill();
+  Show_Event_Name();
   g_Print_Preview = Opt_printer_[0]->isChecked();
   Handle_Preview();
   menu_debug_->menuAction()->setVisible(!g_Compiled || Ctrl_Down());
@@ -322,6 +323,13 @@ void Frm_results::Form_Load() {
   Place(Cmd_result_export_OK_, frame_width / 2 - 1215 / 2, 2400, 1215, 375);
   Place(Text_export_mess_, 100, 240, frame_width - 200, 2040);
   Trace("*Frm_results, Form_Load, end");
+}
+
+void Frm_results::Show_Event_Name() {
+  const bool open = g_Video_File && g_Video_File->File_open();
+  const QString name = Q(open ? g_Video_File->Event_name() : g_Event_Name);
+  lbl_event_name_->setText(name);
+  lbl_event_name_->setToolTip(name);
 }
 
 void Frm_results::Create_Result_Objects() {

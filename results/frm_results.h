@@ -168,8 +168,10 @@ class Frm_results : public QMainWindow, public Results_rows {
   void Cmd_result_export_OK_Click();
   void item_clear_all_results_Click();
 
-  // The event-name label the main window writes (caption and tool tip).
+  // The event-name label (caption and tool tip).
   QLabel* lbl_event_name() const { return lbl_event_name_; }
+  // The open recording's event name in lbl_event_name, or the program's own without one.
+  void Show_Event_Name();
   // The export frame's alternative name for the next CSV export.
   const std::string& m_Alt_Export_Name() const { return m_Alt_Export_Name_; }
 

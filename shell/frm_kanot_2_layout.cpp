@@ -17,6 +17,7 @@
 #include "core/ui/screen_fit.h"
 #include "core/ui/window_utils.h"
 #include "recording/video_file.h"
+#include "results/frm_results.h"
 #include "shell/frm_kanot_2.h"
 #include "viewer/canvas_box.h"
 #include "viewer/viewer.h"
@@ -200,13 +201,7 @@ void Frm_kanot_2::Keep_Layout_On_Screen() {
 
 void Frm_kanot_2::Set_Captions() {
   Trapped("Set_Captions of Form Frm_kanot_2", [&] {
-    QWidget* results = Results_Window(true);
-    if (!results) return;
-    auto* label = results->findChild<QLabel*>(QStringLiteral("lbl_event_name"));
-    if (!label) return;
-    const std::string name = Recording_Open() ? g_Video_File->Event_name() : g_Event_Name;
-    label->setText(QString::fromStdString(name));
-    label->setToolTip(QString::fromStdString(name));
+    if (auto* results = static_cast<Frm_results*>(Results_Window(true))) results->Show_Event_Name();
   });
 }
 

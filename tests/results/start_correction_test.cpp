@@ -687,6 +687,7 @@ TEST_F(Start_Correction_Test, TheResultsWindowShownAgainShowsTheRecordingsStart)
     EXPECT_EQ(Boxes("Lbl_hms_corrected"), "10 00 0" + std::to_string(stored / 1000) + " 00");
     EXPECT_EQ(Cell(0, Column::Lane), "3");
     EXPECT_EQ(Cell(0, Column::Time), Display_Mill_Time(61440 - stored, false));
+    EXPECT_EQ(Results().lbl_event_name()->text().toStdString(), "Test regatta");
     EXPECT_TRUE(Control("Cmd_time_0")->isEnabled());
     Pick(Seconds);
     Hold(Up, 60);
