@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "core/formatting.h"
 #include "marathon/frm_dualentry.h"
@@ -121,6 +122,22 @@ class SetTime : public Marathon_Test {
     }
     return entries;
   }
+  // Competitor 7 timed on field 5 of a first recording of 6 frames, then a second one of 10
+  // frames opened on field 11, where another "Set time" for 7 is a duplicate. The two paths.
+  std::pair<std::string, std::string> Seven_Timed_In_The_First_Of_Two() {
+    Write_Plan();
+    Load_Shown();
+    const std::string first = Make_Marathon_Recording("Marathon_Heat1_a.qv3", 6);
+    const std::string second = Make_Marathon_Recording("Marathon_Heat1_b.qv3", 10);
+    dialogs.Expect_Message("Created a new Marathon result file");
+    window->Handle_Open_File(first);
+    QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+    Show_Field(5);
+    Set_Time("7");
+    window->Handle_Open_File(second);
+    Show_Field(11);
+    return {first, second};
+  }
   bool dialog_expected_ = false;
   // A temporary result file with these entries in heat "M1".
   void Write_Temp_File(const std::string& competitors) {
@@ -225,21 +242,10 @@ TEST_F(SetTime, EntriesDuplicatesAndARestart) {
 TEST_F(SetTime, AnEarlierEntryInAnotherRecordingIsShownAndLeft) {
   Fake_Clock clock;
   clock.Set_Tick(100000);
-  Write_Plan();
-  Load_Shown();
-  const std::string first = Make_Marathon_Recording("Marathon_Heat1_a.qv3", 6);
-  const std::string second = Make_Marathon_Recording("Marathon_Heat1_b.qv3", 10);
-  dialogs.Expect_Message("Created a new Marathon result file");
-  window->Handle_Open_File(first);
-  QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
-  Show_Field(5);
-  Set_Time("7");
+  const auto [first, second] = Seven_Timed_In_The_First_Of_Two();
   EXPECT_EQ(Label("Label_num_competitors")->text(), "1 entries");
-
-  window->Handle_Open_File(second);
   ASSERT_EQ(g_Video_File->File_name(), second);
   ASSERT_EQ(window->Slider_max(), 20);
-  Show_Field(11);
   clock.Advance(2000);
   On_Dialog([&](frm_dualentry& dialog) {
     Click(dialog, "Command_show_old");
@@ -280,17 +286,7 @@ TEST_F(SetTime, AnEarlierEntryInAnotherRecordingIsShownAndLeft) {
 TEST_F(SetTime, TheCurrentRecordingGoneLeavesTheEarlierEntryShown) {
   Fake_Clock clock;
   clock.Set_Tick(100000);
-  Write_Plan();
-  Load_Shown();
-  const std::string first = Make_Marathon_Recording("Marathon_Heat1_a.qv3", 6);
-  const std::string second = Make_Marathon_Recording("Marathon_Heat1_b.qv3", 10);
-  dialogs.Expect_Message("Created a new Marathon result file");
-  window->Handle_Open_File(first);
-  QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
-  Show_Field(5);
-  Set_Time("7");
-  window->Handle_Open_File(second);
-  Show_Field(11);
+  const auto [first, second] = Seven_Timed_In_The_First_Of_Two();
   clock.Advance(2000);
   const std::string gone = "The recording " + second + " is not there; " + first + " stays on screen";
   On_Dialog([&](frm_dualentry& dialog) {
