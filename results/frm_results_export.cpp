@@ -27,6 +27,7 @@
 #include "results/export_globals.h"
 #include "results/frm_results.h"
 #include "results/result_export.h"
+#include "viewer/recording_open.h"
 #include "viewer/viewer.h"
 
 namespace zv {
@@ -49,7 +50,7 @@ Export_Facts Recording_Facts(std::vector<Result_Row> rows, const std::string& he
   cls_VideoFile_handler& file = *g_Video_File;
   facts.creation_date = file.Creation_date();
   // A start the header does not hold as a number is written empty.
-  Caught([&] { facts.heat_start_mill = file.Start_local_Mill_Time(1); });
+  facts.heat_start_mill = Heat_Local_Start(file);
   facts.last_capture_time = file.Last_Capture_time();
   return facts;
 }

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
-#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +14,7 @@
 #include "core/globals.h"
 #include "core/trace.h"
 #include "core/ui/screen_fit.h"
+#include "core/ui/window_registry.h"
 #include "core/ui/window_utils.h"
 #include "recording/video_file.h"
 #include "results/frm_results.h"
@@ -201,7 +201,7 @@ void Frm_kanot_2::Keep_Layout_On_Screen() {
 
 void Frm_kanot_2::Set_Captions() {
   Trapped("Set_Captions of Form Frm_kanot_2", [&] {
-    if (auto* results = static_cast<Frm_results*>(Results_Window(true))) results->Show_Event_Name();
+    Form<Frm_results>().Show_Event_Name();
   });
 }
 
