@@ -1,5 +1,6 @@
 #include "marathon/marathon_windows.h"
 
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_registry.h"
 #include "marathon/form_zevarine_marathon.h"
 #include "marathon/frm_zevarine_marathon_settime.h"
@@ -9,12 +10,15 @@ namespace zv {
 void Show_Marathon_Windows(bool show, QWidget* owner) {
   Form<Form_Zevarine_marathon>().setVisible(show);
   Frm_Zevarine_Marathon_settime& settime = Form<Frm_Zevarine_Marathon_settime>();
-  settime.setVisible(show);
-  if (settime.isVisible() && owner && settime.parentWidget() != owner) {
-    // Owned by the main window, as a tool window above it, still modeless.
+  if (show && owner && settime.parentWidget() != owner) {
+    // Owned by the main window, as a tool window above it, still modeless. It gets its owner
+    // before it is first shown: a window made anew after its showing would lose its place to
+    // the frame the desktop had put around it.
+    const QPoint wanted = Wanted_Place(settime);
     settime.setParent(owner, Qt::Tool);
-    settime.show();
+    Move_On_Screen(settime, wanted);
   }
+  settime.setVisible(show);
 }
 
 void Marathon_Recording_Closed() {

@@ -25,6 +25,7 @@
 
 #include "core/error_trap.h"
 #include "core/globals.h"
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_registry.h"
 #include "platform/vb_error.h"
 #include "recording/open_file_path.h"
@@ -166,6 +167,10 @@ Frm_kanot_2::Frm_kanot_2() {
   timer_keyb_event_.setObjectName(QStringLiteral("Timer_keyb_event"));
   timer_keyb_event_.setInterval(60000);
   connect(&timer_keyb_event_, &QTimer::timeout, this, [this] { Timer_keyb_event_Timer(); });
+  timer_resize_end_.setSingleShot(true);
+  timer_resize_end_.setInterval(250);
+  connect(&timer_resize_end_, &QTimer::timeout, this, [this] { Form_Resize(); });
+  On_Frame_Known(*this, [this] { Frame_Known(); });
   g_Viewer_window = this;
   Window_Loaded(this);
   m_Command_Line = Command_Line_Store;
@@ -461,6 +466,9 @@ void Frm_kanot_2::closeEvent(QCloseEvent* event) {
 
 void Frm_kanot_2::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  // A resize the layout did not make is the operator's (or the desktop's): the layout follows it
+  // now, and once more when it has ended.
+  if (!in_layout_ && isVisible()) timer_resize_end_.start();
   Form_Resize();
 }
 
@@ -486,15 +494,13 @@ bool Frm_kanot_2::event(QEvent* event) {
     dropEvent(static_cast<QDropEvent*>(event));
     return true;
   }
+  if (event->type() == QEvent::Move && !in_layout_ && isVisible()) {
+    // The docked results window follows a move of the operator's once it has ended.
+    timer_resize_end_.start();
+  }
   if (event->type() == QEvent::WindowActivate) {
     Form_Activate();
     Follow_Open_Recording();
-  } else if (event->type() == QEvent::Show && !g_Main_Activated) {
-    // A desktop that gives the new window no focus sends no activation: the first showing
-    // stands in for it, once the window is on screen.
-    QTimer::singleShot(0, this, [this] {
-      if (!g_Main_Activated && isVisible()) Form_Activate();
-    });
   }
   return QMainWindow::event(event);
 }

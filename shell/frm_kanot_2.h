@@ -261,6 +261,13 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   int32_t Height_Twips() const;
   void Set_Outer_Height(int pixels);
   void Set_Outer_Width(int pixels);
+  // Makes the window as tall as the screen's free area, frame included, and measures the client
+  // height that leaves (g_Max_Client_Height); a recording already open is then sized to it as
+  // its opening would have been.
+  void Measure_Client_Height();
+  // The desktop has told the frame around the window: what was measured without it is measured
+  // again.
+  void Frame_Known();
 
   Canvas_Box* picture_large_ = nullptr;
   Field_Slider* slider_play_ = nullptr;
@@ -270,6 +277,10 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   QImage intro_stage_;
   std::vector<QRect> intro_steps_;
   QTimer timer_keyb_event_;
+  // Runs the layout once more when the operator's resize or move of the window has ended: while
+  // the desktop drags the window's edge, the size the layout asks for is not the window's to
+  // take, and a docked results window is docked again where the window now is.
+  QTimer timer_resize_end_;
   // Looked up by a view of the name: a name copied per lookup would cost every field a few
   // allocations (the labels and menu items the display reads have long names).
   std::map<std::string, QObject*, std::less<>> names_;

@@ -148,9 +148,12 @@ void Frm_kanot_2::Dock_Results() {
   const Qt::WindowStates state = windowState();
   if (!state.testFlag(Qt::WindowMinimized) && !state.testFlag(Qt::WindowMaximized)) {
     if (QWidget* results = Results_Window(true)) {
-      results->show();
+      // Shown only beside a shown main window: a window shown and hidden again before the
+      // desktop has mapped it can be left unmapped by the desktop, though the program takes it
+      // for shown, and no later showing would bring it.
+      if (isVisible()) results->show();
       if (Checked("item_dock_results")) {
-        const QRect outer = frameGeometry();
+        const QRect outer = Outer_Frame(*this);
         Move_On_Screen(*results, QPoint(outer.x() + outer.width(), outer.y()));
       }
     }
@@ -182,21 +185,20 @@ int Frm_kanot_2::Picture_Room() const {
 
 void Frm_kanot_2::Keep_Layout_On_Screen() {
   if (isMinimized() || isMaximized() || isFullScreen()) return;
-  const QRect outer = frameGeometry();
+  // From the place the operator left the window: a window pushed aside while it was taller comes
+  // back there once it fits again.
+  const QRect outer(Wanted_Place(*this), Outer_Frame(*this).size());
   const QRect area = Available_Area(outer);
   if (area.isEmpty()) return;
   // The docked results window goes against the right edge: the two are kept on the screen
-  // together, as far as they fit side by side.
+  // together, as far as they fit side by side. Its height is its own: a results window taller
+  // than the room below the main window's top is moved up on its own, still touching it.
   QRect both = outer;
   if (const QWidget* results = Docked_Results()) {
-    const QSize beside = Outer_Frame(*results).size();
-    if (outer.width() + beside.width() <= area.width()) {
-      both.setWidth(outer.width() + beside.width());
-      both.setHeight(std::max(outer.height(), beside.height()));
-    }
+    const int beside = Outer_Frame(*results).width();
+    if (outer.width() + beside <= area.width()) both.setWidth(outer.width() + beside);
   }
-  const QPoint at = Kept_Inside(both, area);
-  if (at != outer.topLeft()) move(at);
+  Put_Window(*this, Kept_Inside(both, area));
 }
 
 void Frm_kanot_2::Set_Captions() {

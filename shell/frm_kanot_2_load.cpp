@@ -131,14 +131,39 @@ void Frm_kanot_2::Form_Activate() {
   if (g_Ending) return;
   Trapped("Form_Activate of Form frm_kanot_2", [&] {
     Set_visible("item_timing_calculation", !g_Compiled);
-    if (g_Max_Client_Height == 0 && !g_Marathon_Mode) {
-      if (const QRect area = Available_Area(frameGeometry()); !area.isEmpty()) {
-        Set_Outer_Height(area.height());
-      }
-      g_Max_Client_Height = static_cast<int16_t>(Client_Height());
-    }
+    if (g_Max_Client_Height == 0 && !g_Marathon_Mode) Measure_Client_Height();
     Set_Focus();
     g_Main_Activated = true;
+  });
+}
+
+void Frm_kanot_2::Measure_Client_Height() {
+  if (const QRect area = Available_Area(Outer_Frame(*this)); !area.isEmpty()) {
+    Set_Outer_Height(area.height());
+  }
+  g_Max_Client_Height = static_cast<int16_t>(Client_Height());
+  // A recording named on the command line opened before there was a height to size it to: it
+  // gets the window Form > Open File gives it.
+  if (g_Video_File && g_Video_File->File_open()) {
+    Set_Picture_Size();
+    Form_Resize();
+  }
+}
+
+void Frm_kanot_2::Frame_Known() {
+  if (g_Ending) return;
+  // A desktop that gives the new window no focus sends no activation: the window on the screen,
+  // framed, stands in for it.
+  if (!g_Main_Activated) {
+    Form_Activate();
+    return;
+  }
+  Trapped("Form_Activate of Form frm_kanot_2", [&] {
+    if (g_Max_Client_Height != 0 && !g_Marathon_Mode) {
+      Measure_Client_Height();
+    } else {
+      Form_Resize();
+    }
   });
 }
 

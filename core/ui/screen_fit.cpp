@@ -4,7 +4,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -23,9 +30,12 @@ class Client_Scroll_Area final : public QScrollArea {
   }
 };
 
-// Keeps a window on the screen each time it is shown; by then the desktop has told the size of
-// the frame it puts around the window, which a place chosen before the first showing cannot
-// count. A window with a scrolled client area is fitted to the screen again as well.
+// Keeps a window on the screen each time it is shown, and puts it where the program wants it
+// once the desktop has told the frame it puts around the window. On a desktop whose window
+// manager adds a title bar and borders, that frame is known only after the window is first
+// mapped: a place or a size chosen before then could not count it, so the window is placed and
+// fitted again at that moment. A window with a scrolled client area is fitted to the screen again
+// as well.
 class Screen_Keeper final : public QObject {
  public:
   Screen_Keeper(QWidget& window, bool fit) : QObject(&window), window_(window), fit_(fit) {
@@ -34,28 +44,129 @@ class Screen_Keeper final : public QObject {
   }
   void Fit() { fit_ = true; }
 
+  // Where the program or the operator last put the window's outer frame; the window's own
+  // place when neither has.
+  QPoint Wanted() const { return wanted_ ? *wanted_ : Outer_Frame(window_).topLeft(); }
+  void Want(const QPoint& top_left) { wanted_ = top_left; }
+
+  // Puts the frame at top_left. Before the desktop has framed the window, the frame's place is
+  // asked for as such, so the title bar lands there, not above it.
+  void Put(const QPoint& top_left) {
+    put_ = top_left;
+    Remember_Put(top_left);
+    QWindow* handle = window_.windowHandle();
+    if (handle && !Framed()) {
+      asked_ = true;
+      handle->setFramePosition(top_left);
+    } else if (Outer_Frame(window_).topLeft() != top_left) {
+      window_.move(top_left);
+    }
+  }
+
+  void On_Frame_Known(std::function<void()> action) { on_frame_.push_back(std::move(action)); }
+
+  // The place last asked of a desktop that has not framed the window yet.
+  std::optional<QPoint> Pending() const {
+    if (asked_ && !Framed()) return put_;
+    return std::nullopt;
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &window_ && event->type() == QEvent::Show) {
-      auto* main_window = qobject_cast<QMainWindow*>(&window_);
-      if (fit_ && main_window) {
-        Fit_To_Screen(*main_window);
-      } else {
-        Keep_On_Screen(window_);
+    if (watched == &window_) {
+      if (event->type() == QEvent::Show) {
+        Watch_Handle();
+        Keep();
+      } else if (event->type() == QEvent::Move && Framed() && window_.isVisible()) {
+        // A place the program did not ask for is the operator's (or the desktop's): it is the
+        // one to keep from now on. The desktop answers the program's own moves later, and
+        // after other moves of the program's: any place put shortly before is the program's.
+        const QPoint at = Outer_Frame(window_).topLeft();
+        if (!Put_Lately(at)) {
+          wanted_ = at;
+          put_ = at;
+        }
+      }
+    } else if (watched == handle_ && (event->type() == QEvent::Expose ||
+                                      event->type() == QEvent::Move ||
+                                      event->type() == QEvent::Resize)) {
+      const QMargins margins = handle_->frameMargins();
+      if (margins != margins_ || (!framed_ && handle_->isExposed())) {
+        margins_ = margins;
+        if (handle_->isExposed()) framed_ = true;
+        // Not from inside the desktop's own notification: the window's geometry is settled
+        // once the event has been handled.
+        QTimer::singleShot(0, this, [this] { Frame_Known(); });
       }
     }
     return false;
   }
 
  private:
+  bool Framed() const { return framed_ && handle_ == window_.windowHandle(); }
+
+  static constexpr std::chrono::milliseconds Answer_Time{1000};
+
+  void Remember_Put(const QPoint& top_left) {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(puts_, [&](const auto& put) { return now - put.second > Answer_Time; });
+    puts_.emplace_back(top_left, now);
+  }
+
+  bool Put_Lately(const QPoint& top_left) const {
+    const auto now = std::chrono::steady_clock::now();
+    return std::any_of(puts_.begin(), puts_.end(), [&](const auto& put) {
+      return put.first == top_left && now - put.second <= Answer_Time;
+    });
+  }
+
+  void Watch_Handle() {
+    QWindow* handle = window_.windowHandle();
+    if (!handle || handle == handle_) return;
+    // A window made anew (new flags, a new owner) is framed anew.
+    if (handle_) handle_->removeEventFilter(this);
+    handle_ = handle;
+    framed_ = false;
+    margins_ = QMargins();
+    handle_->installEventFilter(this);
+  }
+
+  void Keep() {
+    auto* main_window = qobject_cast<QMainWindow*>(&window_);
+    if (fit_ && main_window) {
+      Fit_To_Screen(*main_window);
+    } else {
+      Keep_On_Screen(window_);
+    }
+  }
+
+  void Frame_Known() {
+    if (!window_.isVisible()) return;
+    Keep();
+    for (const auto& action : on_frame_) action();
+  }
+
   QWidget& window_;
   bool fit_;
+  std::optional<QPoint> wanted_;
+  QPoint put_;
+  std::vector<std::pair<QPoint, std::chrono::steady_clock::time_point>> puts_;
+  bool asked_ = false;
+  QPointer<QWindow> handle_;
+  QMargins margins_;
+  bool framed_ = false;
+  std::vector<std::function<void()>> on_frame_;
 };
 
 Screen_Keeper& Keeper_Of(QWidget& window) {
   auto* keeper = window.findChild<Screen_Keeper*>(QStringLiteral("zv_screen_keeper"),
                                                   Qt::FindDirectChildrenOnly);
   return keeper ? *keeper : *new Screen_Keeper(window, false);
+}
+
+const Screen_Keeper* Keeper_Of(const QWidget& window) {
+  return window.findChild<const Screen_Keeper*>(QStringLiteral("zv_screen_keeper"),
+                                                Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
@@ -85,24 +196,46 @@ QPoint Kept_Inside(const QRect& frame, const QRect& area) {
 
 QRect Outer_Frame(const QWidget& window) {
   // The frame's top-left is pos(): while a place given before the first showing waits to be
-  // applied, frameGeometry() would count the frame once more.
+  // applied, frameGeometry() would count the frame once more. A place asked of the desktop
+  // before it has framed the window reaches pos() only when the desktop has answered.
+  const Screen_Keeper* keeper = Keeper_Of(window);
+  const QPoint at = keeper && keeper->Pending() ? *keeper->Pending() : window.pos();
   if (window.isVisible() || window.testAttribute(Qt::WA_Resized)) {
-    return QRect(window.pos(), window.frameGeometry().size());
+    return QRect(at, window.frameGeometry().size());
   }
   // The first showing gives an unsized window its size hint.
   const QSize hint = window.sizeHint();
-  return QRect(window.pos(),
+  return QRect(at,
                hint.isValid() ? hint.expandedTo(window.minimumSize()) : window.size());
 }
 
-void Move_On_Screen(QWidget& window, const QPoint& top_left) {
+QPoint On_Screen_Place(const QWidget& window, const QPoint& top_left) {
   const QRect frame(top_left, Outer_Frame(window).size());
   const QRect area = Available_Area(frame);
-  window.move(area.isEmpty() ? top_left : Kept_Inside(frame, area));
-  Keeper_Of(window);
+  return area.isEmpty() ? top_left : Kept_Inside(frame, area);
 }
 
-void Keep_On_Screen(QWidget& window) { Move_On_Screen(window, Outer_Frame(window).topLeft()); }
+void Move_On_Screen(QWidget& window, const QPoint& top_left) {
+  Screen_Keeper& keeper = Keeper_Of(window);
+  keeper.Want(top_left);
+  keeper.Put(On_Screen_Place(window, top_left));
+}
+
+void Keep_On_Screen(QWidget& window) {
+  Screen_Keeper& keeper = Keeper_Of(window);
+  keeper.Put(On_Screen_Place(window, keeper.Wanted()));
+}
+
+QPoint Wanted_Place(const QWidget& window) {
+  const Screen_Keeper* keeper = Keeper_Of(window);
+  return keeper ? keeper->Wanted() : Outer_Frame(window).topLeft();
+}
+
+void Put_Window(QWidget& window, const QPoint& top_left) { Keeper_Of(window).Put(top_left); }
+
+void On_Frame_Known(QWidget& window, std::function<void()> action) {
+  Keeper_Of(window).On_Frame_Known(std::move(action));
+}
 
 void Set_Scrolled_Client(QMainWindow& window, QWidget* client) {
   auto* scroll = new Client_Scroll_Area(&window);

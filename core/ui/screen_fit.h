@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 
 namespace zv {
 
@@ -26,11 +27,22 @@ QPoint Kept_Inside(const QRect& frame, const QRect& area);
 QRect Outer_Frame(const QWidget& window);
 
 // Moves the window's outer frame to top_left, or as near it as keeps the whole frame on the
-// usable part of the screen that place belongs to; from then on each showing of the window
-// keeps it there too, its frame then known.
+// usable part of the screen that place belongs to. top_left stays the window's wanted place:
+// each showing, and the moment the desktop first tells the frame it puts around the window,
+// put the window there again, as near as the screen allows, until the program or the operator
+// puts it elsewhere.
 void Move_On_Screen(QWidget& window, const QPoint& top_left);
-// The same for the place the window has now.
+// Puts the window at its wanted place (its own, when none was given), as near as keeps it on
+// the screen: a window that grew and was pushed aside comes back once it has shrunk again.
 void Keep_On_Screen(QWidget& window);
+// The outer frame's top-left that the program or the operator last gave the window.
+QPoint Wanted_Place(const QWidget& window);
+// Puts the outer frame's top-left at top_left as it is, leaving the wanted place alone.
+void Put_Window(QWidget& window, const QPoint& top_left);
+// Runs the action, for as long as the window lives, each time the desktop tells a new frame
+// around the shown window (its title bar and borders, known only once it is first mapped),
+// after the window has been put at its wanted place again.
+void On_Frame_Known(QWidget& window, std::function<void()> action);
 
 // Gives the window its client area inside a scroll area without a frame: where the screen has
 // room the scroll area is exactly the client's size and nothing scrolls. The client area must
