@@ -18,7 +18,9 @@ void Show_Marathon_Windows(bool show, QWidget* owner) {
     settime.setParent(owner, Qt::Tool);
     Move_On_Screen(settime, wanted);
   }
-  settime.setVisible(show);
+  // Shown only over a shown owner: a desktop keeps an owned window above its owner only when the
+  // owner was on the screen first. The owner's first showing shows it then.
+  settime.setVisible(show && (!owner || owner->isVisible()));
 }
 
 void Marathon_Recording_Closed() {

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -169,7 +170,7 @@ Frm_kanot_2::Frm_kanot_2() {
   connect(&timer_keyb_event_, &QTimer::timeout, this, [this] { Timer_keyb_event_Timer(); });
   timer_resize_end_.setSingleShot(true);
   timer_resize_end_.setInterval(250);
-  connect(&timer_resize_end_, &QTimer::timeout, this, [this] { Form_Resize(); });
+  connect(&timer_resize_end_, &QTimer::timeout, this, [this] { Resize_Ended(); });
   On_Frame_Known(*this, [this] { Frame_Known(); });
   g_Viewer_window = this;
   Window_Loaded(this);
@@ -469,6 +470,17 @@ void Frm_kanot_2::resizeEvent(QResizeEvent* event) {
   // A resize the layout did not make is the operator's (or the desktop's): the layout follows it
   // now, and once more when it has ended.
   if (!in_layout_ && isVisible()) timer_resize_end_.start();
+  Form_Resize();
+}
+
+void Frm_kanot_2::Resize_Ended() {
+  // The layout asked for its size while the desktop still held the window's edge, and the
+  // desktop kept its own: the window takes for its size what it last asked for, so a request of
+  // the same size again would change nothing. It is asked of the desktop once more.
+  if (QWindow* handle = windowHandle(); handle && isVisible() && !isMinimized() &&
+                                        !isMaximized() && !isFullScreen()) {
+    if (handle->geometry().size() != size()) handle->resize(size());
+  }
   Form_Resize();
 }
 

@@ -268,6 +268,8 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // The desktop has told the frame around the window: what was measured without it is measured
   // again.
   void Frame_Known();
+  // The operator's resize or move of the window has ended.
+  void Resize_Ended();
 
   Canvas_Box* picture_large_ = nullptr;
   Field_Slider* slider_play_ = nullptr;
@@ -287,6 +289,7 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
 
   Qt::WindowFlags flags_before_full_;
   bool in_layout_ = false;
+  bool framed_once_ = false;
   bool wheel_hooked_ = false;
   bool shutting_down_ = false;
   int32_t m_Intro_Center_X = 0;

@@ -152,6 +152,14 @@ void Frm_kanot_2::Measure_Client_Height() {
 
 void Frm_kanot_2::Frame_Known() {
   if (g_Ending) return;
+  if (!framed_once_) {
+    framed_once_ = true;
+    // A marathon recording named on the command line opened before this window was shown: its
+    // set-time window waited for it.
+    if (g_Marathon_File && g_Video_File && g_Video_File->File_open()) {
+      Show_Marathon_Windows(true, this);
+    }
+  }
   // A desktop that gives the new window no focus sends no activation: the window on the screen,
   // framed, stands in for it.
   if (!g_Main_Activated) {
