@@ -158,9 +158,12 @@ void Frm_export::Cmd_export_Click() {
       return;
     }
     // Counted in 32 bits: an out point at the top of the 16-bit range ends there instead of
-    // wrapping round; no field beyond the recording's last is asked for.
+    // wrapping round. The range ends where the slider does: it numbers two fields to a frame
+    // whether or not the recording is interlaced, and each field is written as the slider shows
+    // it; the handler's own field count is one to a frame for a recording that is not
+    // interlaced, and would leave its second half out without a word.
     const int32_t first = std::max<int32_t>(*in_point, 1);
-    const int32_t last = std::min<int32_t>(*out_point, g_Video_File->Num_fields());
+    const int32_t last = std::min<int32_t>(*out_point, main->Slider_max());
     if (first > last) return;
     // A recording cut short holds no picture past its last whole frame: a file named as such a
     // field would hold the corrupt-frame picture. Only the whole fields are written.

@@ -27,7 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The colour of frame k: far apart from one frame to the next.
+// The colour of frame k: far apart from one frame to the next, and no two of the first 256 alike
+// (the red steps by 25, which has no factor in common with 256).
 Rgb Frame_Colour(int k) {
   return {static_cast<uint8_t>(20 + 25 * k), static_cast<uint8_t>(230 - 25 * k),
           static_cast<uint8_t>(k % 2 ? 200 : 40)};
@@ -94,16 +95,21 @@ class Frame_Export : public Shell_Test {
     Shell_Test::TearDown();
   }
 
-  // Heat7_final.qv3: eight interlaced frames of 160 x 120, each one colour; opened in the shown
-  // window with the export window shown. Fewer whole frames cut the file inside the frame after
-  // them, as a capture interrupted leaves it.
-  Frm_kanot_2& Open_With_Export_Window(int whole_frames = 8) {
+  // Heat7_final.qv3 in a folder of its own: `frames` frames of 160 x 120, each one colour,
+  // interlaced or not; opened in the shown window, which the first call loads and shows with the
+  // export window. Fewer whole frames cut the file inside the frame after them, as a capture
+  // interrupted leaves it.
+  Frm_kanot_2& Open_With_Export_Window(int whole_frames = 8, int frames = 8,
+                                       bool interlaced = true) {
     Recording_Plan plan;
     plan.width = 160;
     plan.height = 120;
-    plan.frames = 8;
+    plan.frames = frames;
+    plan.interlaced = interlaced;
     plan.picture = [](int k) { return Rgb_Picture::Solid(160, 120, Frame_Colour(k)); };
-    const std::string path = folder_ / "Heat7_final.qv3";
+    const fs::path own = folder_.path() / ("recording" + std::to_string(++recordings_));
+    fs::create_directories(own);
+    const std::string path = own / "Heat7_final.qv3";
     Recording_Builder rec = Make_Recording(plan);
     if (whole_frames < plan.frames) {
       rec.truncate_to =
@@ -114,13 +120,15 @@ class Frame_Export : public Shell_Test {
       dialogs.Expect_Message_Containing(ends);
     }
     rec.Write(path);
-    Frm_kanot_2& w = Load_Shown();
+    Frm_kanot_2& w = window ? *window : Load_Shown();
     w.Handle_Open_File(path);
     dialogs.Verify();
     EXPECT_TRUE(g_Video_File->File_open());
-    w.Item("item_export_form")->trigger();
-    form_ = Loaded_Window("Frm_export");
-    EXPECT_NE(form_, nullptr);
+    if (!form_) {
+      w.Item("item_export_form")->trigger();
+      form_ = Loaded_Window("Frm_export");
+      EXPECT_NE(form_, nullptr);
+    }
     return w;
   }
 
@@ -139,6 +147,7 @@ class Frame_Export : public Shell_Test {
 
   fs::path out_;
   QWidget* form_ = nullptr;
+  int recordings_ = 0;
 };
 
 TEST_F(Frame_Export, TenToTwelveWritesEachFieldAsItIsShown) {
@@ -322,6 +331,65 @@ TEST_F(Frame_Export, PastTheEndOfARecordingCutShortNothingIsWritten) {
       const std::optional<Decoded> picture = Decode(out_ / name);
       ASSERT_TRUE(picture.has_value()) << name;
       EXPECT_GT(Share_Of(*picture, Field_Colour(std::stoi(name.substr(6, 4)))), 0.8) << name;
+    }
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// A recording that is not interlaced: its header counts 24 frames, and the slider offers two
+// fields to a frame (48), each shown from its frame as an interlaced recording's field is. The
+// export writes every field the slider offers, each in its own frame's colour, and past the end
+// of such a recording cut short it says which fields it left out, as for an interlaced one.
+TEST_F(Frame_Export, ARecordingNotInterlacedExportsEveryFieldTheSliderOffers) {
+  struct Case {
+    int whole_frames;  // of 24
+    int in, out;
+    int first_written, last_written;  // 0: nothing written
+    std::string message;              // after the export, or instead of it; empty: none
+  };
+  const Case cases[] = {
+      {24, 1, 48, 1, 48, ""},
+      {24, 37, 47, 37, 47, ""},
+      {20, 36, 48, 36, 40,
+       "Fields 0041 to 0048 lie past the end of the recording: its file ends after field 0040. "
+       "They were not exported."},
+      {20, 41, 44, 0, 0,
+       "Field 0041 lies past the end of the recording: its file ends after field 0040. Nothing "
+       "was exported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.whole_frames) + " whole frames, " + std::to_string(c.in) +
+                 " to " + std::to_string(c.out));
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    dialogs.Reset();
+    Frm_kanot_2& w = Open_With_Export_Window(c.whole_frames, 24, false);
+    ASSERT_EQ(w.Slider_max(), 48);
+    Mark(w, "Lbl_inpoint", c.in);
+    Mark(w, "Lbl_outpoint", c.out);
+    ASSERT_EQ(Label("Lbl_outpoint")->text().toStdString(), std::to_string(c.out));
+    if (c.first_written) dialogs.Expect_Folder(out_.string());
+    if (!c.message.empty()) dialogs.Expect_Message(c.message);
+    Click("Cmd_export");
+    dialogs.Verify();
+    std::set<std::string> expected;
+    for (int field = c.first_written; c.first_written && field <= c.last_written; ++field) {
+      expected.insert(Frm_export::Export_File_Name("7", field));
+    }
+    EXPECT_EQ(Names(out_), expected);
+    for (const std::string& name : expected) {
+      const std::optional<Decoded> picture = Decode(out_ / name);
+      if (!picture) {
+        ADD_FAILURE() << name << " is not a picture";
+        continue;
+      }
+      EXPECT_GT(Share_Of(*picture, Field_Colour(std::stoi(name.substr(6, 4)))), 0.8) << name;
+    }
+    // The window stays at the last field written.
+    if (c.first_written) {
+      char shown[16];
+      std::snprintf(shown, sizeof shown, "%04d", c.last_written);
+      EXPECT_EQ(w.Text("Lbl_frameno"), shown);
     }
   }
   EXPECT_TRUE(errors.empty());
