@@ -255,7 +255,9 @@ Program_Run::Program_Run(const X_Desktop& desktop, const std::filesystem::path& 
   std::vector<std::string> command{ZV_PROGRAM};
   // The program takes its one argument in quotes, as a desktop's "open with" gives it.
   if (!recording.empty()) command.push_back("\"" + recording + "\"");
-  pid_ = Spawn(command, env, home / "program.log");
+  // Kept beside the desktop's own logs, for a failure to be looked into after the home is gone.
+  static int runs = 0;
+  pid_ = Spawn(command, env, Log_Folder() / ("program-" + std::to_string(++runs) + ".log"));
 }
 
 Program_Run::~Program_Run() { Stop(pid_); }
