@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/error_trap.h"
@@ -106,6 +107,26 @@ std::string Lane_Records_Problem(cls_VideoFile_handler& handler) {
       std::string problem = Header_Value_Problem(check.what, check.read);
       if (!problem.empty()) return problem;
     }
+  }
+  // The results show every race time with its gap behind the winner, counted in 32 bits. Race
+  // times further apart than that (a damaged record's far before the others) would end the rows
+  // at the first lane whose gap has no count, the lanes after it neither shown nor exported; the
+  // lowest of them, the one the others are counted from, is told.
+  int16_t lowest_lane = -1;
+  int32_t lowest = 0;
+  int32_t highest = 0;
+  for (int16_t lane = 0; lane <= 15; ++lane) {
+    const int32_t time = handler.Heat_time(1, lane);
+    if (time == 0 || time >= Real_Time_Limit) continue;  // no time, or a code
+    if (lowest_lane < 0) highest = time;
+    if (lowest_lane < 0 || time < lowest) {
+      lowest_lane = lane;
+      lowest = time;
+    }
+    highest = std::max(highest, time);
+  }
+  if (lowest_lane >= 0 && int64_t{highest} - lowest > INT32_MAX) {
+    return Out_Of_Range("The time of lane " + std::to_string(lowest_lane) + " (heat_time_mill)");
   }
   return {};
 }

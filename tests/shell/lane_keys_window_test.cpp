@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QSlider>
 #include <QTest>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,8 +145,9 @@ TEST_F(Lane_Keys_Window, ReadOnlyFirstThenTheLaneThenTheOverride) {
 
 // Every time taken writes all sixteen lane records back with its own, so it is taken only over
 // records that all read. With one that cannot be read (the header in memory damaged after the
-// opening checked it), a lane key and a popup item each say so in one message and write nothing:
-// every lane keeps what the file holds, the results window too.
+// opening checked it: a finish field beyond the fields shown, a time the results cannot rank), a
+// lane key and a popup item each say so in one message and write nothing: every lane keeps what
+// the file holds, the results window too.
 TEST_F(Lane_Keys_Window, NoTimeIsTakenOverLaneRecordsThatCannotBeRead) {
   Frm_kanot_2& w = Open_Heat("8", "1");
   for (const auto& [field, key] : {std::pair{2, Qt::Key_2}, std::pair{3, Qt::Key_8}}) {
@@ -153,26 +156,41 @@ TEST_F(Lane_Keys_Window, NoTimeIsTakenOverLaneRecordsThatCannotBeRead) {
     QTest::keyClick(slider_, key);
   }
   ASSERT_EQ(Lane_Record_In_File(path_, 8)->GoalField, 3);
-  g_Video_File->Heat_Goalfield(1, 6, 40000);
-  const std::string before = Read_Bytes(path_);
-  const std::string said = path_ +
-                           "\r\nThe finish field of lane 6 (goal_field) is out of range!\r\nThe "
-                           "results this recording holds cannot be read, so nothing was stored "
-                           "for lane ";
-  dialogs.Reset();
-  dialogs.Expect_Message(said + "4.");
-  dialogs.Expect_Message(said + "5.");
-  QTest::keyClick(slider_, Qt::Key_4);
-  g_Popup_Lane = 5;
-  w.findChild<QAction*>("item_set_did_not_start")->trigger();
-  g_Popup_Lane = -1;
-  dialogs.Verify();
-  EXPECT_EQ(dialogs.Messages().size(), 2u);
-  EXPECT_TRUE(Read_Bytes(path_) == before);
-  EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "2");
-  EXPECT_EQ(Form<Frm_results>().Cell(1, Results_rows::Column::Lane), "8");
-  EXPECT_EQ(Form<Frm_results>().Cell(2, Results_rows::Column::Lane), "");
-  EXPECT_TRUE(errors.empty());
+  struct Damage {
+    std::function<void(cls_VideoFile_handler&)> make, undo;
+    std::string problem;
+  };
+  const Damage damages[] = {
+      {[](cls_VideoFile_handler& f) { f.Heat_Goalfield(1, 6, 40000); },
+       [](cls_VideoFile_handler& f) { f.Heat_Goalfield(1, 6, 0); },
+       "The finish field of lane 6 (goal_field) is out of range!"},
+      {[](cls_VideoFile_handler& f) { f.Heat_result(1, 6, INT32_MIN); },
+       [](cls_VideoFile_handler& f) { f.Heat_result(1, 6, 0); },
+       "The time of lane 6 (heat_time_mill) is out of range!"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.problem);
+    damage.make(*g_Video_File);
+    const std::string before = Read_Bytes(path_);
+    const std::string said = path_ + "\r\n" + damage.problem +
+                             "\r\nThe results this recording holds cannot be read, so nothing "
+                             "was stored for lane ";
+    dialogs.Reset();
+    dialogs.Expect_Message(said + "4.");
+    dialogs.Expect_Message(said + "5.");
+    QTest::keyClick(slider_, Qt::Key_4);
+    g_Popup_Lane = 5;
+    w.findChild<QAction*>("item_set_did_not_start")->trigger();
+    g_Popup_Lane = -1;
+    dialogs.Verify();
+    EXPECT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_TRUE(Read_Bytes(path_) == before);
+    EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "2");
+    EXPECT_EQ(Form<Frm_results>().Cell(1, Results_rows::Column::Lane), "8");
+    EXPECT_EQ(Form<Frm_results>().Cell(2, Results_rows::Column::Lane), "");
+    EXPECT_TRUE(errors.empty()) << errors[0].description;
+    damage.undo(*g_Video_File);
+  }
 }
 
 // The slider's keys are a trackbar's: Down and PageDown go toward the end of the recording, Up
