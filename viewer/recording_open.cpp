@@ -2,6 +2,7 @@
 #include "viewer/recording_open.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/open_refusal.h"
 #include "viewer/frame_time.h"
+#include "viewer/heat_places.h"
 #include "viewer/lane_result.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer_window.h"
@@ -108,25 +110,15 @@ std::string Lane_Records_Problem(cls_VideoFile_handler& handler) {
       if (!problem.empty()) return problem;
     }
   }
-  // The results show every race time with its gap behind the winner, counted in 32 bits. Race
-  // times further apart than that (a damaged record's far before the others) would end the rows
-  // at the first lane whose gap has no count, the lanes after it neither shown nor exported; the
-  // lowest of them, the one the others are counted from, is told.
-  int16_t lowest_lane = -1;
-  int32_t lowest = 0;
-  int32_t highest = 0;
+  // Race times further apart than the results count a gap (a damaged record's far before the
+  // others) would end the rows at the first lane whose gap has no count, the lanes after it
+  // neither shown nor exported; the lowest of them, the one the others are counted from, is told.
+  std::array<int32_t, 16> times{};
   for (int16_t lane = 0; lane <= 15; ++lane) {
-    const int32_t time = handler.Heat_time(1, lane);
-    if (time == 0 || time >= Real_Time_Limit) continue;  // no time, or a code
-    if (lowest_lane < 0) highest = time;
-    if (lowest_lane < 0 || time < lowest) {
-      lowest_lane = lane;
-      lowest = time;
-    }
-    highest = std::max(highest, time);
+    times[static_cast<size_t>(lane)] = handler.Heat_time(1, lane);
   }
-  if (lowest_lane >= 0 && int64_t{highest} - lowest > INT32_MAX) {
-    return Out_Of_Range("The time of lane " + std::to_string(lowest_lane) + " (heat_time_mill)");
+  if (const int16_t lane = Lane_Of_Time_Too_Far_Ahead(times); lane >= 0) {
+    return Out_Of_Range("The time of lane " + std::to_string(lane) + " (heat_time_mill)");
   }
   return {};
 }
