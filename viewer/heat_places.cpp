@@ -1,6 +1,7 @@
 // Ranking and places; see heat_places.h.
 #include "viewer/heat_places.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/formatting.h"
@@ -21,6 +22,23 @@ void Rank_Places(Place_Array& places) {
       }
     }
   }
+}
+
+int16_t Lane_Of_Time_Too_Far_Ahead(const std::array<int32_t, 16>& times) {
+  int16_t lowest_lane = -1;
+  int32_t lowest = 0;
+  int32_t highest = 0;
+  for (size_t lane = 0; lane < times.size(); ++lane) {
+    const int32_t time = times[lane];
+    if (time == 0 || time >= Real_Time_Limit) continue;
+    if (lowest_lane < 0) highest = time;
+    if (lowest_lane < 0 || time < lowest) {
+      lowest_lane = static_cast<int16_t>(lane);
+      lowest = time;
+    }
+    highest = std::max(highest, time);
+  }
+  return lowest_lane >= 0 && int64_t{highest} - lowest > INT32_MAX ? lowest_lane : int16_t{-1};
 }
 
 int16_t Place_Of_Lane(const Place_Array& places, int32_t lane) {

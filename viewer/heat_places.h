@@ -20,6 +20,11 @@ inline int32_t Stored_Time(int32_t time) { return time == 0 ? Time_None : time; 
 // come first, then disqualified, did not start, did not finish, then no time.
 void Rank_Places(Place_Array& places);
 
+// The results show every race time with its gap behind the winner, counted in 32 bits. The lane
+// of the lowest race time (the first such lane) when the highest lies further from it than that;
+// -1 when every gap has its count. No time (0 or Time_None) and the codes are no race times.
+int16_t Lane_Of_Time_Too_Far_Ahead(const std::array<int32_t, 16>& times);
+
 // The place (1 to 16) of the lane among entries 1 to 16, 0 when no entry holds it or when its
 // time is a code (it has no place).
 int16_t Place_Of_Lane(const Place_Array& places, int32_t lane);

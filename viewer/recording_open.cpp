@@ -2,8 +2,10 @@
 #include "viewer/recording_open.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/error_trap.h"
@@ -13,6 +15,7 @@
 #include "recording/cls_videofile_handler.h"
 #include "recording/open_refusal.h"
 #include "viewer/frame_time.h"
+#include "viewer/heat_places.h"
 #include "viewer/lane_result.h"
 #include "viewer/time_taking.h"
 #include "viewer/viewer_window.h"
@@ -106,6 +109,16 @@ std::string Lane_Records_Problem(cls_VideoFile_handler& handler) {
       std::string problem = Header_Value_Problem(check.what, check.read);
       if (!problem.empty()) return problem;
     }
+  }
+  // Race times further apart than the results count a gap (a damaged record's far before the
+  // others) would end the rows at the first lane whose gap has no count, the lanes after it
+  // neither shown nor exported; the lowest of them, the one the others are counted from, is told.
+  std::array<int32_t, 16> times{};
+  for (int16_t lane = 0; lane <= 15; ++lane) {
+    times[static_cast<size_t>(lane)] = handler.Heat_time(1, lane);
+  }
+  if (const int16_t lane = Lane_Of_Time_Too_Far_Ahead(times); lane >= 0) {
+    return Out_Of_Range("The time of lane " + std::to_string(lane) + " (heat_time_mill)");
   }
   return {};
 }

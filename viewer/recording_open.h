@@ -16,7 +16,8 @@ class cls_VideoFile_handler;
 std::string Unusable_Recording(cls_VideoFile_handler& handler);
 
 // What makes one of heat 1's sixteen lane records one the viewer cannot hold (missing, not a
-// number, a finish field beyond the fields it shows), in the same words; "" when all of them read.
+// number, a finish field beyond the fields it shows, race times further apart than the results
+// count a gap), in the same words; "" when all of them read.
 std::string Lane_Records_Problem(cls_VideoFile_handler& handler);
 
 // The heat's start as a time of day (heat 1's start_local_mill), which is only shown: nothing when

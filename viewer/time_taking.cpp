@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "platform/vb_error.h"
 #include "recording/qv3_container.h"
 #include "recording/video_file.h"
+#include "viewer/heat_places.h"
 #include "viewer/recording_open.h"
 #include "viewer/viewer.h"
 
@@ -176,6 +178,19 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
     r.GoalField = 0;
   }
   const LaneResult wanted = r;
+  // A time beside one far before it (a damaged record's) would leave a gap the results cannot
+  // count; nothing is stored, and the operator is told which time stands in the way.
+  std::array<int32_t, 16> times{};
+  for (size_t n = 0; n < times.size(); ++n) times[n] = Lane_All_Heats_Array[n].Time;
+  if (const int16_t apart = Lane_Of_Time_Too_Far_Ahead(times); apart >= 0) {
+    r = before;
+    MsgBox(file->File_name() + "\r\nThe time of lane " + std::to_string(apart) +
+               " (heat_time_mill) is out of range!\r\nThe results cannot rank a time for lane " +
+               std::to_string(Lane) + " beside it, so nothing was stored for lane " +
+               std::to_string(Lane) + ".",
+           vbOKOnly + vbExclamation);
+    return;
+  }
 
   Update_File_from_Array();
   // The file is asked, not the write: a write can fail (and be reported) inside the header

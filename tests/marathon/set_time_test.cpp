@@ -854,6 +854,43 @@ TEST_F(SetTime, ALaneKeyKeepsTheOtherLanesResults) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A lane timed on a late field is one the recording keeps: a long marathon recording (10,000
+// frames, 20,000 fields) timed on its last field opens again with no word, and a lane key then
+// stores beside that lane's record, which stays as it was.
+TEST_F(SetTime, ALongRecordingTimedOnItsLastFieldOpensAgain) {
+  Write_Plan();
+  Load_Shown();
+  Recording_Plan plan = Marathon_Recording_Plan(10000);
+  plan.width = 16;  // small raw frames: 4 MB
+  plan.height = 8;
+  plan.jpeg = false;
+  const std::string path = folder_ / "Marathon_Heat1_long.qv3";
+  Make_Recording(plan).Write(path);
+  dialogs.Expect_Message("Created a new Marathon result file");
+  window->Handle_Open_File(path);
+  QTest::mouseClick(Form<Form_Zevarine_marathon>().Heat_Box(1), Qt::LeftButton);
+  auto* slider = window->findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  ASSERT_EQ(window->Slider_max(), 20000);
+  Show_Field(20000);
+  QTest::keyClick(slider, Qt::Key_8);
+  ASSERT_EQ(Lane_Record_In_File(path, 8).value_or(LaneResult{}).GoalField, 20000);
+  const int32_t time = Lane_Record_In_File(path, 8).value_or(LaneResult{}).Time;
+  window->item_close_Click();
+
+  window->Handle_Open_File(path);
+  dialogs.Verify();
+  ASSERT_TRUE(g_Video_File->File_open());
+  ASSERT_TRUE(g_Marathon_File);
+  Show_Field(3);
+  QTest::keyClick(slider, Qt::Key_4);
+  EXPECT_EQ(Lane_Record_In_File(path, 4).value_or(LaneResult{}).GoalField, 3);
+  const LaneResult kept = Lane_Record_In_File(path, 8).value_or(LaneResult{});
+  EXPECT_EQ(kept.GoalField, 20000);
+  EXPECT_EQ(kept.Time, time);
+  EXPECT_TRUE(errors.empty()) << errors[0].description;
+}
+
 // A lane key over lane records that cannot be read writes nothing. The recording opened again
 // has loaded none of its results (a marathon recording ranks nothing), so a write from a load that
 // stopped at the unreadable lane would store no time for every lane after it.

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QSlider>
 #include <QTest>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +26,7 @@ class Lane_Keys_Window : public Shell_Test {
   // A 160 x 120 recording of `frames` frames whose heat has `num_lanes` lanes from
   // `start_lane`, opened in the shown window, with the slider found.
   Frm_kanot_2& Open_Heat(const std::string& num_lanes, const std::string& start_lane,
-                         int frames = 4) {
+                         int frames = 4, const std::function<void(std::string&)>& edit = {}) {
     Recording_Plan plan;
     plan.width = 160;
     plan.height = 120;
@@ -36,6 +38,7 @@ class Lane_Keys_Window : public Shell_Test {
     const size_t at = rec.xml.find(from);
     EXPECT_NE(at, std::string::npos);
     rec.xml.replace(at, from.size(), "<start_lane>" + start_lane + "</start_lane>");
+    if (edit) edit(rec.xml);
     path_ = folder_ / "Heat7_1030.qv3";
     rec.Write(path_);
     Frm_kanot_2& w = window ? *window : Load_Shown();
@@ -143,8 +146,9 @@ TEST_F(Lane_Keys_Window, ReadOnlyFirstThenTheLaneThenTheOverride) {
 
 // Every time taken writes all sixteen lane records back with its own, so it is taken only over
 // records that all read. With one that cannot be read (the header in memory damaged after the
-// opening checked it), a lane key and a popup item each say so in one message and write nothing:
-// every lane keeps what the file holds, the results window too.
+// opening checked it: a finish field beyond the fields shown, a time the results cannot rank), a
+// lane key and a popup item each say so in one message and write nothing: every lane keeps what
+// the file holds, the results window too.
 TEST_F(Lane_Keys_Window, NoTimeIsTakenOverLaneRecordsThatCannotBeRead) {
   Frm_kanot_2& w = Open_Heat("8", "1");
   for (const auto& [field, key] : {std::pair{2, Qt::Key_2}, std::pair{3, Qt::Key_8}}) {
@@ -153,26 +157,75 @@ TEST_F(Lane_Keys_Window, NoTimeIsTakenOverLaneRecordsThatCannotBeRead) {
     QTest::keyClick(slider_, key);
   }
   ASSERT_EQ(Lane_Record_In_File(path_, 8)->GoalField, 3);
-  g_Video_File->Heat_Goalfield(1, 6, 40000);
+  struct Damage {
+    std::function<void(cls_VideoFile_handler&)> make, undo;
+    std::string problem;
+  };
+  const Damage damages[] = {
+      {[](cls_VideoFile_handler& f) { f.Heat_Goalfield(1, 6, 40000); },
+       [](cls_VideoFile_handler& f) { f.Heat_Goalfield(1, 6, 0); },
+       "The finish field of lane 6 (goal_field) is out of range!"},
+      {[](cls_VideoFile_handler& f) { f.Heat_result(1, 6, INT32_MIN); },
+       [](cls_VideoFile_handler& f) { f.Heat_result(1, 6, 0); },
+       "The time of lane 6 (heat_time_mill) is out of range!"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.problem);
+    damage.make(*g_Video_File);
+    const std::string before = Read_Bytes(path_);
+    const std::string said = path_ + "\r\n" + damage.problem +
+                             "\r\nThe results this recording holds cannot be read, so nothing "
+                             "was stored for lane ";
+    dialogs.Reset();
+    dialogs.Expect_Message(said + "4.");
+    dialogs.Expect_Message(said + "5.");
+    QTest::keyClick(slider_, Qt::Key_4);
+    g_Popup_Lane = 5;
+    w.findChild<QAction*>("item_set_did_not_start")->trigger();
+    g_Popup_Lane = -1;
+    dialogs.Verify();
+    EXPECT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_TRUE(Read_Bytes(path_) == before);
+    EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "2");
+    EXPECT_EQ(Form<Frm_results>().Cell(1, Results_rows::Column::Lane), "8");
+    EXPECT_EQ(Form<Frm_results>().Cell(2, Results_rows::Column::Lane), "");
+    EXPECT_TRUE(errors.empty()) << errors[0].description;
+    damage.undo(*g_Video_File);
+  }
+}
+
+// A heat holding one time far before the start (a damaged record's, the lowest there is) opens and
+// shows it; a lane key whose time could not be ranked beside it says so and stores nothing, and
+// the operator who takes that lane's time again replaces it.
+TEST_F(Lane_Keys_Window, NoTimeIsTakenThatCannotBeRankedBesideAnother) {
+  Frm_kanot_2& w = Open_Heat("8", "1", 4, [](std::string& x) {
+    const size_t lane_3 = x.find("<lane_record id=\"3\">");
+    ASSERT_NE(lane_3, std::string::npos);
+    const std::string none = "<heat_time_mill>000</heat_time_mill>";
+    x.replace(x.find(none, lane_3), none.size(), "<heat_time_mill>-2147483648</heat_time_mill>");
+  });
+  ASSERT_TRUE(g_Video_File->File_open());
+  ASSERT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "3");
   const std::string before = Read_Bytes(path_);
-  const std::string said = path_ +
-                           "\r\nThe finish field of lane 6 (goal_field) is out of range!\r\nThe "
-                           "results this recording holds cannot be read, so nothing was stored "
-                           "for lane ";
-  dialogs.Reset();
-  dialogs.Expect_Message(said + "4.");
-  dialogs.Expect_Message(said + "5.");
+  w.Set_slider_value(3);
+  Slider_play_Scroll();
+  dialogs.Expect_Message(path_ +
+                         "\r\nThe time of lane 3 (heat_time_mill) is out of range!\r\nThe results "
+                         "cannot rank a time for lane 4 beside it, so nothing was stored for lane "
+                         "4.");
   QTest::keyClick(slider_, Qt::Key_4);
-  g_Popup_Lane = 5;
-  w.findChild<QAction*>("item_set_did_not_start")->trigger();
-  g_Popup_Lane = -1;
   dialogs.Verify();
-  EXPECT_EQ(dialogs.Messages().size(), 2u);
   EXPECT_TRUE(Read_Bytes(path_) == before);
-  EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "2");
-  EXPECT_EQ(Form<Frm_results>().Cell(1, Results_rows::Column::Lane), "8");
-  EXPECT_EQ(Form<Frm_results>().Cell(2, Results_rows::Column::Lane), "");
-  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Form<Frm_results>().Cell(1, Results_rows::Column::Lane), "");
+
+  dialogs.Expect_Message("Override existing result?", vbOK);
+  QTest::keyClick(slider_, Qt::Key_3);
+  dialogs.Verify();
+  EXPECT_EQ(Lane_Record_In_File(path_, 3).value_or(LaneResult{}).GoalField, 3);
+  QTest::keyClick(slider_, Qt::Key_4);
+  EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "3");
+  EXPECT_EQ(Form<Frm_results>().Cell(1, Results_rows::Column::Lane), "4");
+  EXPECT_TRUE(errors.empty()) << errors[0].description;
 }
 
 // The slider's keys are a trackbar's: Down and PageDown go toward the end of the recording, Up

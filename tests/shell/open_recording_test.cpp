@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QSlider>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,8 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/file_rights.h"
 #include "viewer/cls_lane.h"
+#include "viewer/lane_result.h"
+#include "viewer/time_taking.h"
 
 namespace zv::test {
 namespace {
@@ -434,6 +438,63 @@ TEST_F(OpenRecording, FieldsPastTheSlidersReachOpenWithAWord) {
   w.Slider().setValue(w.Slider_max());
   EXPECT_EQ(w.Text("Lbl_frameno"), "32767");
   EXPECT_TRUE(errors.empty());
+}
+
+// A time taken on the last field the slider offers is one the recording keeps: closed and opened
+// again as the operator opens it, the recording shows the lane ranked with its time and ends on
+// its finish field. The slider's last field is 32,767 on a long recording, and twice the frame
+// count on one of whole pictures (not interlaced) as on an interlaced one.
+TEST_F(OpenRecording, ATimeOnTheLastFieldOfferedOpensAgainWithItsResult) {
+  Frm_kanot_2& w = Load_Shown();
+  auto* slider = w.findChild<QSlider*>("Slider_play");
+  ASSERT_NE(slider, nullptr);
+  struct Case {
+    const char* name;
+    int frames;
+    bool interlaced;
+    int last_field;
+    const char* says;  // what every opening says; nullptr: nothing
+  };
+  const Case cases[] = {
+      {"Heat5_long.qv3", 16384, true, 32767,
+       "This recording holds 32768 fields; only the first 32767 (10 min 55 s) can be shown!"},
+      {"Heat6_whole.qv3", 6, false, 12, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recording_Plan plan;  // small raw frames: 16384 of them make 7 MB
+    plan.width = 16;
+    plan.height = 8;
+    plan.jpeg = false;
+    plan.frames = c.frames;
+    plan.interlaced = c.interlaced;
+    const std::string path = Make(c.name, plan);
+    auto open = [&] {
+      if (c.says) dialogs.Expect_Message(c.says);
+      w.Handle_Open_File(path);
+      dialogs.Verify();
+    };
+    open();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(w.Slider_max(), c.last_field);
+    w.Set_slider_value(c.last_field);
+    Slider_play_Scroll();
+    QTest::keyClick(slider, Qt::Key_3);
+    ASSERT_EQ(Lane_Record_In_File(path, 3).value_or(LaneResult{}).GoalField, c.last_field);
+    const std::string time = Form<Frm_results>().Cell(0, Results_rows::Column::Time);
+    ASSERT_NE(time, "");
+    w.Menu_Click("item_close");
+    const std::string bytes = Read_Bytes(path);
+
+    open();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Lane), "3");
+    EXPECT_EQ(Form<Frm_results>().Cell(0, Results_rows::Column::Time), time);
+    EXPECT_EQ(w.Slider_value(), c.last_field);
+    EXPECT_EQ(Read_Bytes(path), bytes);
+    EXPECT_TRUE(errors.empty()) << errors[0].description;
+    w.Menu_Click("item_close");
+  }
 }
 
 TEST_F(OpenRecording, CheckFileOpen) {

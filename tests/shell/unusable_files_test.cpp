@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formatting.h"
 #include "recording/open_refusal.h"
 #include "results/frm_results.h"
 #include "shell/field_slider.h"
@@ -40,6 +41,17 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from;
   text.replace(at, from.size(), to);
+}
+
+// Sets one value of a lane record in the header text (the builder writes every lane's as "000").
+void Set_Lane_Value(std::string& xml, int lane, const std::string& element,
+                    const std::string& value) {
+  const size_t record = xml.find("<lane_record id=\"" + std::to_string(lane) + "\">");
+  ASSERT_NE(record, std::string::npos) << lane;
+  const std::string empty = "<" + element + ">000</" + element + ">";
+  const size_t at = xml.find(empty, record);
+  ASSERT_NE(at, std::string::npos) << element;
+  xml.replace(at, empty.size(), "<" + element + ">" + value + "</" + element + ">");
 }
 
 // A good recording of three frames, changed by the case.
@@ -120,6 +132,10 @@ TEST_F(Unusable_Files, EachIsRefusedWithOneMessageAndLeftAsItWas) {
   };
   const std::string random = Random_Bytes(100000, 41);
   const std::vector<uint8_t> jpeg = Make_JPEG(Default_Frame_Picture(160, 120, 1));
+  const auto lowest_beside_ordinary = [](std::string& x) {
+    Set_Lane_Value(x, 3, "heat_time_mill", "-2147483648");
+    Set_Lane_Value(x, 5, "heat_time_mill", "61440");
+  };
   const std::vector<Case> cases = {
       {"random.qv3", random, not_ours},
       {"random.dv", random, not_ours},
@@ -179,15 +195,17 @@ TEST_F(Unusable_Files, EachIsRefusedWithOneMessageAndLeftAsItWas) {
        "The time of lane 0 (heat_time_mill) is not a number!"},
       // A long recording's header (20,000 frames: 40,000 fields) with a finish field beyond the
       // 32,767 fields the viewer shows, which the results cannot hold.
-      {"goal_field_35000.qv3", With_Fact([](Header_Facts& f) { f.num_frames = "20000"; },
-                                         [](std::string& x) {
-                                           const size_t lane_6 = x.find("<lane_record id=\"6\">");
-                                           ASSERT_NE(lane_6, std::string::npos);
-                                           const std::string field = "<goal_field>000";
-                                           x.replace(x.find(field, lane_6), field.size(),
-                                                     "<goal_field>35000");
-                                         }),
+      {"goal_field_35000.qv3",
+       With_Fact([](Header_Facts& f) { f.num_frames = "20000"; },
+                 [](std::string& x) { Set_Lane_Value(x, 6, "goal_field", "35000"); }),
        "The finish field of lane 6 (goal_field) is out of range!"},
+      // The lowest time there is beside an ordinary one: the gap between them has no 32-bit
+      // count. In a heat and in a marathon recording.
+      {"heat_time_lowest.qv3", With_Header(lowest_beside_ordinary),
+       "The time of lane 3 (heat_time_mill) is out of range!"},
+      {"marathon_heat_time_lowest.qv3",
+       With_Fact([](Header_Facts& f) { f.marathon_mode = "y"; }, lowest_beside_ordinary),
+       "The time of lane 3 (heat_time_mill) is out of range!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +228,59 @@ TEST_F(Unusable_Files, EachIsRefusedWithOneMessageAndLeftAsItWas) {
     EXPECT_EQ(Read_Bytes(path), c.bytes);
     Expect_Empty(w);
     dialogs.Reset();
+  }
+}
+
+// The results show every race time with its gap behind the winner, counted in 32 bits. A heat
+// whose race times lie at most that far apart opens with every lane ranked and shown, a time
+// before the start and the three codes among them, whatever its lowest time; one millisecond
+// further apart is refused, the lowest time named.
+TEST_F(Unusable_Files, RaceTimesFurtherApartThanAGapCountsAreRefused) {
+  Frm_kanot_2& w = Load_Shown();
+  struct Case {
+    const char* lowest;   // lane 3's
+    const char* highest;  // lane 1's
+    bool opens;
+  };
+  const Case cases[] = {
+      {"-2137483648", "9999999", true},
+      {"-2137483649", "9999999", false},
+      {"-2147483648", "-1", true},
+      {"-2147483648", "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lowest) + " " + c.highest);
+    const std::string bytes = With_Header([&c](std::string& x) {
+      Set_Lane_Value(x, 1, "heat_time_mill", c.highest);
+      Set_Lane_Value(x, 2, "heat_time_mill", "-1500");
+      Set_Lane_Value(x, 3, "heat_time_mill", c.lowest);
+      Set_Lane_Value(x, 4, "heat_time_mill", "100000002");
+      Set_Lane_Value(x, 5, "heat_time_mill", "100000001");
+      Set_Lane_Value(x, 6, "heat_time_mill", "100000003");
+    });
+    const std::string path = folder_ / "Heat8_apart.qv3";
+    Write_Bytes(path, bytes);
+    if (!c.opens) {
+      dialogs.Expect_Message(path + "\r\nThe time of lane 3 (heat_time_mill) is out of range!");
+    }
+    w.Handle_Open_File(path);
+    dialogs.Verify();
+    EXPECT_TRUE(errors.empty()) << errors[0].description;
+    EXPECT_EQ(Read_Bytes(path), bytes);
+    if (!c.opens) {
+      Expect_Empty(w);
+      continue;
+    }
+    ASSERT_TRUE(Open());
+    const Frm_results& results = Form<Frm_results>();
+    const char* lanes[] = {"3", "2", "1", "5", "4", "6", ""};
+    for (int row = 0; row < 7; ++row) {
+      EXPECT_EQ(results.Cell(row, Results_rows::Column::Lane), lanes[row]) << row;
+    }
+    EXPECT_EQ(results.Cell(2, Results_rows::Column::Delta),
+              "+" + Display_Mill_Time(INT32_MAX, true));
+    EXPECT_EQ(results.Cell(4, Results_rows::Column::Time), "DNS");
+    w.Menu_Click("item_close");
   }
 }
 
