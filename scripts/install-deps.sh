@@ -12,6 +12,8 @@ packages=(
   fonts-liberation2 poppler-utils
   libasound2-dev
   libavcodec-dev
+  # The windows' tests on a real desktop: an X server, two window managers, real input.
+  xvfb openbox xfwm4 dbus-daemon xdotool libxcb1-dev
 )
 
 missing=()

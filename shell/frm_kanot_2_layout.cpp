@@ -101,11 +101,11 @@ void Frm_kanot_2::Set_Picture_Size() {
     if (g_Pict_Height <= g_Max_Client_Height) {
       picture_large_->resize(g_Pict_Width + 4, g_Pict_Height + 4);
       m_Display_Scale = 1;
-      const int frame = frameGeometry().height() - Client_Height();
+      const int frame = Outer_Frame(*this).height() - Client_Height();
       const int bottom = std::max(Bottom_Of(picture_large_), Bottom_Of(frame_controls_));
       Set_Outer_Height(bottom + frame);
     } else {
-      if (const QRect area = Available_Area(frameGeometry()); !area.isEmpty()) {
+      if (const QRect area = Available_Area(Outer_Frame(*this)); !area.isEmpty()) {
         Set_Outer_Height(area.height());
       }
       QCoreApplication::processEvents();
@@ -172,7 +172,7 @@ int Frm_kanot_2::Picture_Room() const {
   // Below this the picture would be too small to time from; the results window then docks over
   // the window's right part rather than squeezing the picture further.
   constexpr int Least_Picture_Width = 160;
-  const QRect outer = frameGeometry();
+  const QRect outer = Outer_Frame(*this);
   const QRect area = Available_Area(outer);
   if (area.isEmpty()) return std::numeric_limits<int>::max();
   const int around =
@@ -223,7 +223,7 @@ void Frm_kanot_2::EnableFrame(QWidget* InFrame, bool Flag) {
 
 void Frm_kanot_2::Set_Marathon_Start_Size() {
   Layout_Pass pass(in_layout_);
-  const int frame = frameGeometry().height() - Client_Height();
+  const int frame = Outer_Frame(*this).height() - Client_Height();
   Set_Outer_Height(std::max(Bottom_Of(picture_large_), Bottom_Of(frame_controls_)) + frame);
   update();
 }

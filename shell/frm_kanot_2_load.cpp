@@ -217,18 +217,18 @@ void Frm_kanot_2::Update_Form_Caption() {
 
 // ---- The window's outer frame in twips
 
-int32_t Frm_kanot_2::Left_Twips() const { return frameGeometry().x() * Twips_Per_Pixel; }
-int32_t Frm_kanot_2::Top_Twips() const { return frameGeometry().y() * Twips_Per_Pixel; }
-int32_t Frm_kanot_2::Width_Twips() const { return frameGeometry().width() * Twips_Per_Pixel; }
-int32_t Frm_kanot_2::Height_Twips() const { return frameGeometry().height() * Twips_Per_Pixel; }
+int32_t Frm_kanot_2::Left_Twips() const { return Outer_Frame(*this).x() * Twips_Per_Pixel; }
+int32_t Frm_kanot_2::Top_Twips() const { return Outer_Frame(*this).y() * Twips_Per_Pixel; }
+int32_t Frm_kanot_2::Width_Twips() const { return Outer_Frame(*this).width() * Twips_Per_Pixel; }
+int32_t Frm_kanot_2::Height_Twips() const { return Outer_Frame(*this).height() * Twips_Per_Pixel; }
 
 void Frm_kanot_2::Set_Outer_Height(int pixels) {
-  const int frame = frameGeometry().height() - height();
+  const int frame = Outer_Frame(*this).height() - height();
   Ask_Size(QSize(width(), std::max(1, pixels - frame)));
 }
 
 void Frm_kanot_2::Set_Outer_Width(int pixels) {
-  const int frame = frameGeometry().width() - width();
+  const int frame = Outer_Frame(*this).width() - width();
   Ask_Size(QSize(std::max(1, pixels - frame), height()));
 }
 

@@ -112,7 +112,7 @@ void Get_Form_Pos(const std::string& form_name, int16_t& left, int16_t& top, int
 }
 
 void Store_Window_Pos(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
+  const QRect frame = Outer_Frame(window);
   Store_Form_Pos(window.objectName().toStdString(), frame.x() * Twips_Per_Pixel,
                  frame.y() * Twips_Per_Pixel, frame.width() * Twips_Per_Pixel,
                  frame.height() * Twips_Per_Pixel);

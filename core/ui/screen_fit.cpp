@@ -65,6 +65,16 @@ class Screen_Keeper final : public QObject {
 
   void On_Frame_Known(std::function<void()> action) { on_frame_.push_back(std::move(action)); }
 
+  // The frame's margins the desktop last told in whole.
+  QMargins Margins() const { return margins_; }
+
+  // Margins the toolkit works out from the frame window while the desktop is still sizing it
+  // can come out below zero: those are no frame's.
+  static bool Whole(const QMargins& margins) {
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
+  }
+
   // The place last asked of a desktop that has not framed the window yet.
   std::optional<QPoint> Pending() const {
     if (asked_ && !Framed()) return put_;
@@ -91,6 +101,7 @@ class Screen_Keeper final : public QObject {
                                       event->type() == QEvent::Move ||
                                       event->type() == QEvent::Resize)) {
       const QMargins margins = handle_->frameMargins();
+      if (!Whole(margins)) return false;
       if (margins != margins_ || (!framed_ && handle_->isExposed())) {
         margins_ = margins;
         if (handle_->isExposed()) framed_ = true;
@@ -201,12 +212,20 @@ QRect Outer_Frame(const QWidget& window) {
   const Screen_Keeper* keeper = Keeper_Of(window);
   const QPoint at = keeper && keeper->Pending() ? *keeper->Pending() : window.pos();
   if (window.isVisible() || window.testAttribute(Qt::WA_Resized)) {
-    return QRect(at, window.frameGeometry().size());
+    return QRect(at, window.size().grownBy(Frame_Margins(window)));
   }
   // The first showing gives an unsized window its size hint.
   const QSize hint = window.sizeHint();
   return QRect(at,
                hint.isValid() ? hint.expandedTo(window.minimumSize()) : window.size());
+}
+
+QMargins Frame_Margins(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  const QMargins margins = handle ? handle->frameMargins() : QMargins();
+  if (Screen_Keeper::Whole(margins)) return margins;
+  const Screen_Keeper* keeper = Keeper_Of(window);
+  return keeper ? keeper->Margins() : QMargins();
 }
 
 QPoint On_Screen_Place(const QWidget& window, const QPoint& top_left) {
@@ -255,7 +274,7 @@ void Fit_To_Screen(QMainWindow& window) {
   const QRect area = Available_Area(outer);
   if (area.isEmpty()) return;
   // The title bar and borders the desktop adds (unknown, so none, before the first showing).
-  const QSize decoration = window.frameGeometry().size() - window.size();
+  const QSize decoration = Outer_Frame(window).size() - window.size();
   const QSize room = area.size() - decoration;
   QSize size = window.sizeHint();
   if (const auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget())) {

@@ -26,6 +26,10 @@ QPoint Kept_Inside(const QRect& frame, const QRect& area);
 // first showing will make it.
 QRect Outer_Frame(const QWidget& window);
 
+// The title bar and borders the desktop puts around the window, as far as it has told them (none
+// before the window is first mapped).
+QMargins Frame_Margins(const QWidget& window);
+
 // Moves the window's outer frame to top_left, or as near it as keeps the whole frame on the
 // usable part of the screen that place belongs to. top_left stays the window's wanted place:
 // each showing, and the moment the desktop first tells the frame it puts around the window,

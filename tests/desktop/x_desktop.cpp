@@ -179,7 +179,10 @@ X_Desktop::~X_Desktop() {
 
 std::vector<X_Window> X_Desktop::Windows() const {
   std::vector<X_Window> windows;
-  for (const uint32_t id : x_->Cardinals(x_->root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW)) {
+  // Not every window manager keeps the stacking list up to date from the start.
+  std::vector<uint32_t> ids = x_->Cardinals(x_->root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+  if (ids.empty()) ids = x_->Cardinals(x_->root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+  for (const uint32_t id : ids) {
     // WM_CLASS: instance and class, each ended by a zero.
     const std::string wm_class = x_->Text(id, "WM_CLASS", XCB_ATOM_STRING);
     if (wm_class.find("Zevarine_replay") == std::string::npos) continue;

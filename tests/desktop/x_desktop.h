@@ -48,7 +48,8 @@ class X_Desktop {
   const std::string& Display() const { return display_; }
   Rect Screen() const { return {0, 0, width_, height_}; }
 
-  // The program's managed windows (the window manager's client list, bottom to top).
+  // The program's managed windows (the window manager's client list, bottom to top where the
+  // window manager tells the stacking order).
   std::vector<X_Window> Windows() const;
   // The managed window whose title starts with the text, if any.
   std::optional<X_Window> Find(const std::string& title_start) const;
