@@ -289,7 +289,7 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // the desktop drags the window's edge, the size the layout asks for is not the window's to
   // take, and a docked results window is docked again where the window now is.
   QTimer timer_resize_end_;
-  static constexpr std::chrono::milliseconds Answer_Time{1000};
+  static constexpr std::chrono::milliseconds Answer_Time{3000};
   std::vector<std::pair<QSize, std::chrono::steady_clock::time_point>> asked_sizes_;
   // Looked up by a view of the name: a name copied per lookup would cost every field a few
   // allocations (the labels and menu items the display reads have long names).

@@ -1,10 +1,10 @@
 #include "core/ui/screen_fit.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "platform/ui/desktop_frame.h"
 
 namespace zv {
 
@@ -59,7 +61,15 @@ class Screen_Keeper final : public QObject {
       asked_ = true;
       handle->setFramePosition(top_left);
     } else if (Outer_Frame(window_).topLeft() != top_left) {
-      window_.move(top_left);
+      if (handle) {
+        // The client's place from the frame the desktop has told: the widget's own idea of its
+        // frame can lag behind it.
+        const QMargins margins = Frame_Margins(window_);
+        window_.setGeometry(
+            QRect(top_left + QPoint(margins.left(), margins.top()), window_.size()));
+      } else {
+        window_.move(top_left);
+      }
     }
   }
 
@@ -87,10 +97,13 @@ class Screen_Keeper final : public QObject {
       if (event->type() == QEvent::Show) {
         Watch_Handle();
         Keep();
-      } else if (event->type() == QEvent::Move && Framed() && window_.isVisible()) {
+      } else if (event->type() == QEvent::Move && Framed() && placed_framed_ &&
+                 window_.isVisible()) {
         // A place the program did not ask for is the operator's (or the desktop's): it is the
         // one to keep from now on. The desktop answers the program's own moves later, and
         // after other moves of the program's: any place put shortly before is the program's.
+        // Until the window has been put in place with its frame known, a place is the desktop's
+        // first placing, which the program's own place overrides.
         const QPoint at = Outer_Frame(window_).topLeft();
         if (!Put_Lately(at)) {
           wanted_ = at;
@@ -100,14 +113,14 @@ class Screen_Keeper final : public QObject {
     } else if (watched == handle_ && (event->type() == QEvent::Expose ||
                                       event->type() == QEvent::Move ||
                                       event->type() == QEvent::Resize)) {
-      const QMargins margins = handle_->frameMargins();
-      if (!Whole(margins)) return false;
-      if (margins != margins_ || (!framed_ && handle_->isExposed())) {
-        margins_ = margins;
-        if (handle_->isExposed()) framed_ = true;
-        // Not from inside the desktop's own notification: the window's geometry is settled
-        // once the event has been handled.
-        QTimer::singleShot(0, this, [this] { Frame_Known(); });
+      const bool first = !framed_ && handle_->isExposed();
+      Check_Margins();
+      if (first) {
+        // A desktop may tell the frame only after the window is on the screen, with nothing
+        // more for the window to notice: it is looked at again a few times.
+        for (const int ms : {200, 600, 1500, 3000, 6000}) {
+          QTimer::singleShot(ms, this, [this] { Check_Margins(); });
+        }
       }
     }
     return false;
@@ -116,7 +129,7 @@ class Screen_Keeper final : public QObject {
  private:
   bool Framed() const { return framed_ && handle_ == window_.windowHandle(); }
 
-  static constexpr std::chrono::milliseconds Answer_Time{1000};
+  static constexpr std::chrono::milliseconds Answer_Time{3000};
 
   void Remember_Put(const QPoint& top_left) {
     const auto now = std::chrono::steady_clock::now();
@@ -131,6 +144,19 @@ class Screen_Keeper final : public QObject {
     });
   }
 
+  void Check_Margins() {
+    if (!handle_) return;
+    const QMargins margins = Frame_Margins(window_);
+    if (!Whole(margins)) return;
+    if (margins != margins_ || (!framed_ && handle_->isExposed())) {
+      margins_ = margins;
+      if (handle_->isExposed()) framed_ = true;
+      // Not from inside the desktop's own notification: the window's geometry is settled once
+      // the event has been handled.
+      QTimer::singleShot(0, this, [this] { Frame_Known(); });
+    }
+  }
+
   void Watch_Handle() {
     QWindow* handle = window_.windowHandle();
     if (!handle || handle == handle_) return;
@@ -138,6 +164,7 @@ class Screen_Keeper final : public QObject {
     if (handle_) handle_->removeEventFilter(this);
     handle_ = handle;
     framed_ = false;
+    placed_framed_ = false;
     margins_ = QMargins();
     handle_->installEventFilter(this);
   }
@@ -154,6 +181,7 @@ class Screen_Keeper final : public QObject {
   void Frame_Known() {
     if (!window_.isVisible()) return;
     Keep();
+    placed_framed_ = true;
     for (const auto& action : on_frame_) action();
   }
 
@@ -166,6 +194,7 @@ class Screen_Keeper final : public QObject {
   QPointer<QWindow> handle_;
   QMargins margins_;
   bool framed_ = false;
+  bool placed_framed_ = false;
   std::vector<std::function<void()>> on_frame_;
 };
 
@@ -210,9 +239,17 @@ QRect Outer_Frame(const QWidget& window) {
   // applied, frameGeometry() would count the frame once more. A place asked of the desktop
   // before it has framed the window reaches pos() only when the desktop has answered.
   const Screen_Keeper* keeper = Keeper_Of(window);
-  const QPoint at = keeper && keeper->Pending() ? *keeper->Pending() : window.pos();
+  const QMargins margins = Frame_Margins(window);
+  QPoint at = window.pos();
+  if (keeper && keeper->Pending()) {
+    at = *keeper->Pending();
+  } else if (window.windowHandle()) {
+    // The client's place less the frame the desktop has told, which the widget's own frame may
+    // not count yet.
+    at = window.geometry().topLeft() - QPoint(margins.left(), margins.top());
+  }
   if (window.isVisible() || window.testAttribute(Qt::WA_Resized)) {
-    return QRect(at, window.size().grownBy(Frame_Margins(window)));
+    return QRect(at, window.size().grownBy(margins));
   }
   // The first showing gives an unsized window its size hint.
   const QSize hint = window.sizeHint();
@@ -222,6 +259,9 @@ QRect Outer_Frame(const QWidget& window) {
 
 QMargins Frame_Margins(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
+  if (handle) {
+    if (const std::optional<QMargins> stated = Desktop_Frame_Extents(*handle)) return *stated;
+  }
   const QMargins margins = handle ? handle->frameMargins() : QMargins();
   if (Screen_Keeper::Whole(margins)) return margins;
   const Screen_Keeper* keeper = Keeper_Of(window);

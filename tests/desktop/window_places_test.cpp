@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -112,6 +113,8 @@ struct Start_Case {
   int starts;  // the first start (no settings file yet) and the later ones, with one home
 };
 
+void PrintTo(const Start_Case& c, std::ostream* out) { *out << c.name; }
+
 class Starts : public ::testing::TestWithParam<Start_Case> {};
 
 TEST_P(Starts, EveryWindowIsShownOnTheScreenWithItsFrameAndComesBackWhereItWas) {
@@ -173,6 +176,8 @@ struct Move_Case {
   const char* window;
   int to_x, to_y;
 };
+
+void PrintTo(const Move_Case& c, std::ostream* out) { *out << c.name; }
 
 class Moves : public ::testing::TestWithParam<Move_Case> {};
 

@@ -312,7 +312,7 @@ bool Program_Run::Settle(const std::vector<std::string>& titles, std::chrono::mi
     steady = same ? steady + 1 : 0;
     last = now;
     // A moment past the layout's own pass after a resize or move of the window.
-    if (all && steady >= 8) return true;
+    if (all && steady >= 12) return true;
     std::this_thread::sleep_for(100ms);
   }
   return false;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
 #include <QPointer>
 #include <cstdio>
 #include <functional>
@@ -93,7 +96,27 @@ class Shell_Test : public ::testing::Test {
     window->show();
     window->Form_Activate();
     QCoreApplication::processEvents();
+    Let_The_Desktop_Settle();
     return *window;
+  }
+
+  // On a desktop with a window manager the windows are framed, placed and sized a moment after
+  // the program asks: waits until every shown window has kept its frame for a while. The
+  // offscreen platform answers at once.
+  static void Let_The_Desktop_Settle() {
+    QCoreApplication::processEvents();
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    QList<QRect> last;
+    int steady = 0;
+    for (int round = 0; round < 100 && steady < 6; ++round) {
+      QTest::qWait(60);
+      QList<QRect> now;
+      for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown->isVisible()) now.append(shown->frameGeometry());
+      }
+      steady = now == last ? steady + 1 : 0;
+      last = now;
+    }
   }
 
   // The names of the loaded windows that were deleted while `run` ran.

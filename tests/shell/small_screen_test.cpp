@@ -114,6 +114,7 @@ TEST_F(SmallScreen, ALargeRecordingAndTheDockedResultsFitTheScreenSideBySide) {
   Frm_kanot_2& w = Load_Shown();
   w.Handle_Open_File(Make("large.qv3", 1280, 1024));
   ASSERT_TRUE(w.Check_File_Open());
+  Let_The_Desktop_Settle();
   QWidget& results = Results();
   ASSERT_TRUE(results.isVisible());
 
@@ -143,8 +144,10 @@ TEST_F(SmallScreen, XStretchKeepsItsProportionAndBothWindowsOnTheScreen) {
   Frm_kanot_2& w = Load_Shown();
   w.Handle_Open_File(Make("heat.qv3", 720, 576));
   ASSERT_TRUE(w.Check_File_Open());
+  Let_The_Desktop_Settle();
   for (const int index : {2, 1, 0}) {
     w.Menu_Click("Item_extension_" + std::to_string(index));
+    Let_The_Desktop_Settle();
     const QSize picture = w.Control("Picture_large")->size();
     EXPECT_NEAR(static_cast<double>(picture.width()) / picture.height(),
                 m_Current_X_stretch * 720.0 / 576.0, 0.01)
@@ -160,8 +163,11 @@ TEST_F(SmallScreen, XStretchKeepsItsProportionAndBothWindowsOnTheScreen) {
 TEST_F(SmallScreen, AMainWindowDraggedTowardsTheRightEdgeComesBackWithItsResults) {
   Frm_kanot_2& w = Load_Shown();
   w.Handle_Open_File(Make("heat.qv3", 720, 576));
+  Let_The_Desktop_Settle();
   w.move(700, 120);
+  Let_The_Desktop_Settle();
   w.Form_Resize();
+  Let_The_Desktop_Settle();
   Expect_On_Screen(w);
   Expect_On_Screen(Results());
   EXPECT_EQ(Results().frameGeometry().x(), w.frameGeometry().right() + 1);
@@ -170,6 +176,7 @@ TEST_F(SmallScreen, AMainWindowDraggedTowardsTheRightEdgeComesBackWithItsResults
   // is the user's to place and the picture gets the room it needs.
   EXPECT_LT(m_Display_Scale, 1.0f);
   w.Menu_Click("item_dock_results");
+  Let_The_Desktop_Settle();
   EXPECT_FLOAT_EQ(m_Display_Scale, 1.0f);
   EXPECT_EQ(w.Control("Picture_large")->width(), 720);
   Expect_On_Screen(w);
