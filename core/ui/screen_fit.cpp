@@ -181,7 +181,7 @@ class Screen_Keeper final : public QObject {
   void Frame_Known() {
     if (!window_.isVisible()) return;
     Keep();
-    placed_framed_ = true;
+    if (Framed()) placed_framed_ = true;
     for (const auto& action : on_frame_) action();
   }
 
