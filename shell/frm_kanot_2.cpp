@@ -171,7 +171,7 @@ Frm_kanot_2::Frm_kanot_2() {
   timer_resize_end_.setSingleShot(true);
   timer_resize_end_.setInterval(250);
   connect(&timer_resize_end_, &QTimer::timeout, this, [this] { Resize_Ended(); });
-  asked_sizes_.emplace_back(size(), std::chrono::steady_clock::now());
+  asked_sizes_.Add(size());
   On_Frame_Known(*this, [this] { Frame_Known(); });
   g_Viewer_window = this;
   Window_Loaded(this);
@@ -474,7 +474,7 @@ void Frm_kanot_2::resizeEvent(QResizeEvent* event) {
     timer_resize_end_.start();
     // The desktop answers each size the layout asked for in turn, later: the answer to an
     // earlier ask, with a later one still to come, is not a size to lay the window out for.
-    if (Answers_Earlier_Ask(size())) return;
+    if (asked_sizes_.Answers_Earlier(size())) return;
   }
   Form_Resize();
 }
@@ -485,10 +485,10 @@ void Frm_kanot_2::Resize_Ended() {
   // the same size again would change nothing. It is asked of the desktop once more.
   if (QWindow* handle = windowHandle(); handle && isVisible() && !isMinimized() &&
                                         !isMaximized() && !isFullScreen()) {
-    if (Answers_Earlier_Ask(size())) {
+    if (asked_sizes_.Answers_Earlier(size())) {
       // The last word the window had was a late answer to an earlier ask: the layout's latest
       // ask stands.
-      Ask_Size(Latest_Ask());
+      Ask_Size(*asked_sizes_.Latest());
     } else if (handle->geometry().size() != size()) {
       handle->resize(size());
     }

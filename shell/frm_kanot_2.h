@@ -14,13 +14,13 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QTimer>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ui/screen_fit.h"
 #include "core/ui/window_hooks.h"
 #include "viewer/viewer_window.h"
 
@@ -265,8 +265,6 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // Asks for the client size, remembered for a while: a desktop that frames the window answers
   // each ask later, in turn.
   void Ask_Size(const QSize& size);
-  bool Answers_Earlier_Ask(const QSize& size) const;
-  QSize Latest_Ask() const;
   // Makes the window as tall as the screen's free area, frame included, and measures the client
   // height that leaves (g_Max_Client_Height); a recording already open is then sized to it as
   // its opening would have been.
@@ -289,8 +287,7 @@ class Frm_kanot_2 final : public QMainWindow, public Viewer_window, public Mouse
   // the desktop drags the window's edge, the size the layout asks for is not the window's to
   // take, and a docked results window is docked again where the window now is.
   QTimer timer_resize_end_;
-  static constexpr std::chrono::milliseconds Answer_Time{3000};
-  std::vector<std::pair<QSize, std::chrono::steady_clock::time_point>> asked_sizes_;
+  Lately_Asked<QSize> asked_sizes_;
   // Looked up by a view of the name: a name copied per lookup would cost every field a few
   // allocations (the labels and menu items the display reads have long names).
   std::map<std::string, QObject*, std::less<>> names_;

@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <algorithm>
-#include <chrono>
 
 #include "core/error_trap.h"
 #include "core/formatting.h"
@@ -233,22 +231,8 @@ void Frm_kanot_2::Set_Outer_Width(int pixels) {
 }
 
 void Frm_kanot_2::Ask_Size(const QSize& size) {
-  const auto now = std::chrono::steady_clock::now();
-  std::erase_if(asked_sizes_, [&](const auto& asked) { return now - asked.second > Answer_Time; });
-  asked_sizes_.emplace_back(size, now);
+  asked_sizes_.Add(size);
   resize(size);
-}
-
-QSize Frm_kanot_2::Latest_Ask() const {
-  return asked_sizes_.empty() ? size() : asked_sizes_.back().first;
-}
-
-bool Frm_kanot_2::Answers_Earlier_Ask(const QSize& size) const {
-  if (asked_sizes_.empty() || asked_sizes_.back().first == size) return false;
-  const auto now = std::chrono::steady_clock::now();
-  return std::any_of(asked_sizes_.begin(), asked_sizes_.end(), [&](const auto& asked) {
-    return asked.first == size && now - asked.second <= Answer_Time;
-  });
 }
 
 int Frm_kanot_2::Client_Height() const {

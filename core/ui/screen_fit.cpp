@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -55,7 +54,7 @@ class Screen_Keeper final : public QObject {
   // asked for as such, so the title bar lands there, not above it.
   void Put(const QPoint& top_left) {
     put_ = top_left;
-    Remember_Put(top_left);
+    puts_.Add(top_left);
     QWindow* handle = window_.windowHandle();
     if (handle && !Framed()) {
       asked_ = true;
@@ -74,6 +73,7 @@ class Screen_Keeper final : public QObject {
   }
 
   void On_Frame_Known(std::function<void()> action) { on_frame_.push_back(std::move(action)); }
+  void Asked_Size(const QSize& size) { sizes_.Add(size); }
 
   // The frame's margins the desktop last told in whole.
   QMargins Margins() const { return margins_; }
@@ -97,6 +97,11 @@ class Screen_Keeper final : public QObject {
       if (event->type() == QEvent::Show) {
         Watch_Handle();
         Keep();
+      } else if (event->type() == QEvent::Resize && fit_ && Framed() &&
+                 sizes_.Answers_Earlier(window_.size())) {
+        // A late answer to an earlier fitting: the window takes it for its size, so the fitting
+        // is asked for again.
+        QTimer::singleShot(0, this, [this] { Keep(); });
       } else if (event->type() == QEvent::Move && Framed() && placed_framed_ &&
                  window_.isVisible()) {
         // A place the program did not ask for is the operator's (or the desktop's): it is the
@@ -105,7 +110,7 @@ class Screen_Keeper final : public QObject {
         // Until the window has been put in place with its frame known, a place is the desktop's
         // first placing, which the program's own place overrides.
         const QPoint at = Outer_Frame(window_).topLeft();
-        if (!Put_Lately(at)) {
+        if (!puts_.Contains(at)) {
           wanted_ = at;
           put_ = at;
         }
@@ -128,21 +133,6 @@ class Screen_Keeper final : public QObject {
 
  private:
   bool Framed() const { return framed_ && handle_ == window_.windowHandle(); }
-
-  static constexpr std::chrono::milliseconds Answer_Time{3000};
-
-  void Remember_Put(const QPoint& top_left) {
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(puts_, [&](const auto& put) { return now - put.second > Answer_Time; });
-    puts_.emplace_back(top_left, now);
-  }
-
-  bool Put_Lately(const QPoint& top_left) const {
-    const auto now = std::chrono::steady_clock::now();
-    return std::any_of(puts_.begin(), puts_.end(), [&](const auto& put) {
-      return put.first == top_left && now - put.second <= Answer_Time;
-    });
-  }
 
   void Check_Margins() {
     if (!handle_) return;
@@ -189,7 +179,8 @@ class Screen_Keeper final : public QObject {
   bool fit_;
   std::optional<QPoint> wanted_;
   QPoint put_;
-  std::vector<std::pair<QPoint, std::chrono::steady_clock::time_point>> puts_;
+  Lately_Asked<QPoint> puts_;
+  Lately_Asked<QSize> sizes_;
   bool asked_ = false;
   QPointer<QWindow> handle_;
   QMargins margins_;
@@ -235,9 +226,9 @@ QPoint Kept_Inside(const QRect& frame, const QRect& area) {
 }
 
 QRect Outer_Frame(const QWidget& window) {
-  // The frame's top-left is pos(): while a place given before the first showing waits to be
-  // applied, frameGeometry() would count the frame once more. A place asked of the desktop
-  // before it has framed the window reaches pos() only when the desktop has answered.
+  // A window not made yet keeps a place given to it as its frame's (pos()). A place asked of the
+  // desktop before it has framed the window counts until the desktop has framed it; after that
+  // the frame lies around the client by the margins the desktop states.
   const Screen_Keeper* keeper = Keeper_Of(window);
   const QMargins margins = Frame_Margins(window);
   QPoint at = window.pos();
@@ -324,7 +315,9 @@ void Fit_To_Screen(QMainWindow& window) {
     if (scrolls_down) size.rwidth() += bar;
     if (scrolls_across) size.rheight() += bar;
   }
-  window.resize(size.boundedTo(room));
+  const QSize fitted = size.boundedTo(room);
+  Keeper_Of(window).Asked_Size(fitted);
+  window.resize(fitted);
   Keep_On_Screen(window);
 }
 

@@ -9,7 +9,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -47,6 +51,37 @@ void Put_Window(QWidget& window, const QPoint& top_left);
 // around the shown window (its title bar and borders, known only once it is first mapped),
 // after the window has been put at its wanted place again.
 void On_Frame_Known(QWidget& window, std::function<void()> action);
+
+// What the program asked of the desktop lately (a window's place or size). A desktop whose
+// window manager frames the windows answers each ask later, in turn, and can answer an earlier
+// one after the program has asked again: such an answer is the program's own, not the
+// operator's, and not the last word.
+template <class T>
+class Lately_Asked {
+ public:
+  void Add(const T& value) {
+    const auto now = Clock::now();
+    std::erase_if(asks_, [&](const auto& ask) { return now - ask.second > Answer_Time; });
+    asks_.emplace_back(value, now);
+  }
+  // Asked within the time a desktop takes to answer.
+  bool Contains(const T& value) const {
+    const auto now = Clock::now();
+    return std::any_of(asks_.begin(), asks_.end(), [&](const auto& ask) {
+      return ask.first == value && now - ask.second <= Answer_Time;
+    });
+  }
+  // The answer to an ask that a later, other ask has followed.
+  bool Answers_Earlier(const T& value) const {
+    return !asks_.empty() && !(asks_.back().first == value) && Contains(value);
+  }
+  const T* Latest() const { return asks_.empty() ? nullptr : &asks_.back().first; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds Answer_Time{3000};
+  std::vector<std::pair<T, Clock::time_point>> asks_;
+};
 
 // Gives the window its client area inside a scroll area without a frame: where the screen has
 // room the scroll area is exactly the client's size and nothing scrolls. The client area must
