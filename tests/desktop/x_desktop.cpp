@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -175,6 +176,12 @@ X_Desktop::~X_Desktop() {
   }
   Stop(manager_);
   Stop(server_);
+  // The logs are kept for a test that failed, to be looked into.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test && !test->result()->Failed()) {
+    std::error_code ec;
+    std::filesystem::remove_all(Log_Folder(), ec);
+  }
 }
 
 std::vector<X_Window> X_Desktop::Windows() const {
