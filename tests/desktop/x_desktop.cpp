@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ pid_t Spawn(const std::vector<std::string>& command, const std::map<std::string,
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid > 0) return pid;
   ::setpgid(0, 0);
+  // A test ended by force (a time-out) takes its X server, window manager and program with it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
   const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (out >= 0) {
