@@ -15,6 +15,7 @@
 #include "platform/encoding.h"
 #include "platform/vb_convert.h"
 #include "platform/vb_error.h"
+#include "recording/open_refusal.h"
 #include "recording/qv3_container.h"
 #include "recording/video_file.h"
 #include "viewer/heat_places.h"
@@ -184,10 +185,10 @@ void Attach_Time_Body(int16_t Lane, int32_t Heat_result, bool plus_time,
   for (size_t n = 0; n < times.size(); ++n) times[n] = Lane_All_Heats_Array[n].Time;
   if (const int16_t apart = Lane_Of_Time_Too_Far_Ahead(times); apart >= 0) {
     r = before;
-    MsgBox(file->File_name() + "\r\nThe time of lane " + std::to_string(apart) +
-               " (heat_time_mill) is out of range!\r\nThe results cannot rank a time for lane " +
-               std::to_string(Lane) + " beside it, so nothing was stored for lane " +
-               std::to_string(Lane) + ".",
+    MsgBox(file->File_name() + "\r\n" +
+               Out_Of_Range("The time of lane " + std::to_string(apart) + " (heat_time_mill)") +
+               "\r\nThe results cannot rank a time for lane " + std::to_string(Lane) +
+               " beside it, so nothing was stored for lane " + std::to_string(Lane) + ".",
            vbOKOnly + vbExclamation);
     return;
   }
